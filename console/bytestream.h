@@ -1,0 +1,47 @@
+// The seam between the console's buffering and the device that moves bytes.
+//
+// A channel owns its buffer and decides when to refill or flush; a source or a
+// sink performs the one device call. The standard streams are the platform's;
+// tests put recording or scripted streams in their place.
+#pragma once
+
+#include "console/platform.h"
+
+#include <span>
+
+class ByteSource {
+public:
+  virtual ~ByteSource() = default;
+  // One read of up to into.size() bytes.
+  virtual platform::ReadOutcome Read(std::span<char> into) = 0;
+};
+
+class ByteSink {
+public:
+  virtual ~ByteSink() = default;
+  // One write of the whole of `bytes`; the outcome may report fewer.
+  virtual platform::WriteOutcome Write(std::span<const char> bytes) = 0;
+  // Whether a short count is complete: true on a console whose code page
+  // counts characters, where fewer "bytes" than handed over is no failure.
+  virtual bool AcceptsShortCount() const = 0;
+};
+
+// Standard input, through the platform layer.
+class StandardInputSource final : public ByteSource {
+public:
+  platform::ReadOutcome Read(std::span<char> into) override { return platform::ReadInput(into); }
+};
+
+// Standard output, through the platform layer.
+class StandardOutputSink final : public ByteSink {
+public:
+  explicit StandardOutputSink(platform::EncodingTag outputEncoding)
+      : acceptsShortCount_(platform::OutputIsConsole() && platform::IsUnicodeEncoding(outputEncoding))
+  {
+  }
+  platform::WriteOutcome Write(std::span<const char> bytes) override { return platform::WriteOutput(bytes); }
+  bool AcceptsShortCount() const override { return acceptsShortCount_; }
+
+private:
+  bool acceptsShortCount_;
+};

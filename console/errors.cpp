@@ -1,0 +1,31 @@
+// Error objects and the table of console error messages.
+#include "console/errors.h"
+
+EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)), code_(code) {}
+
+const EOutOfMemory& SharedOutOfMemory()
+{
+  static constinit const EOutOfMemory shared;
+  return shared;
+}
+
+std::string_view InOutMessage(std::uint16_t code)
+{
+  switch (code) {
+  case 2: return "File not found";
+  case 3: return "Invalid filename";
+  case 4: return "Too many open files";
+  case 5: return "Access denied";
+  case 6: return "Invalid file handle";
+  case 15: return "Invalid drive specified";
+  case 30: return "Read fault";
+  case 100: return "Read past end of file";
+  case 101: return "Disk Full";
+  case 102: return "File not assigned";
+  case 103: return "File not open";
+  case 104: return "File not open for input";
+  case 105: return "File not open for output";
+  case 106: return "Invalid input";
+  default: return "Input/output error";
+  }
+}

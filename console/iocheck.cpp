@@ -1,0 +1,20 @@
+// IOCheck: turns a pending console error code into a raised error object.
+#include "console/iocheck.h"
+
+#include "console/errors.h"
+#include "console/inoutres.h"
+#include "console/raise.h"
+
+void IOCheck(StepSite site)
+{
+  if (InOutRes == 0) {
+    return;
+  }
+  const std::uint16_t code = InOutRes;
+  InOutRes = 0;
+  if (code == inoutcode::OutOfMemory) {
+    Raise(SharedOutOfMemory(), site);
+  }
+  const EInOutError error{code};
+  Raise(error, site);
+}

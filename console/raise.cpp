@@ -1,0 +1,55 @@
+// Raising a failure: the stack is walked with the unwinder of the toolchain,
+// which reads the unwind tables and allocates nothing.
+#include "console/raise.h"
+
+#include <cstdlib>
+#include <unwind.h>
+
+namespace {
+
+FailureHandler handler = nullptr;
+
+struct StackWalk {
+  RaisedFailure* failure;
+  bool reachedSite;
+};
+
+_Unwind_Reason_Code RecordFrame(_Unwind_Context* context, void* data)
+{
+  auto& walk = *static_cast<StackWalk*>(data);
+  const CodeAddress address = _Unwind_GetIP(context);
+  RaisedFailure& failure = *walk.failure;
+  // The frames up to the failure address belong to the console itself.
+  if (!walk.reachedSite) {
+    walk.reachedSite = address == failure.failureAddress;
+    return _URC_NO_REASON;
+  }
+  if (address == 0 || failure.callerCount == RaisedFailure::MaxCallers) {
+    return _URC_END_OF_STACK;
+  }
+  failure.callers[failure.callerCount++] = address;
+  return _URC_NO_REASON;
+}
+
+} // namespace
+
+FailureHandler SetFailureHandler(FailureHandler newHandler)
+{
+  const FailureHandler old = handler;
+  handler = newHandler;
+  return old;
+}
+
+void Raise(const Exception& error, StepSite site)
+{
+  RaisedFailure failure;
+  failure.error = &error;
+  failure.failureAddress = site.address;
+  StackWalk walk{&failure, false};
+  _Unwind_Backtrace(RecordFrame, &walk);
+  if (handler != nullptr) {
+    handler(failure);
+  }
+  // A handler that returns has failed its duty; a failure cannot go on.
+  std::abort();
+}

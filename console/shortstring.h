@@ -1,0 +1,27 @@
+// ShortString: a text of at most 255 bytes, and AnsiString: a text of any
+// length. Both hold bytes as typed, in no particular encoding.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+using AnsiString = std::string;
+
+class ShortString {
+public:
+  static constexpr std::size_t Capacity = 255;
+
+  ShortString() = default;
+  // Keeps the first 255 bytes of `text`.
+  explicit ShortString(std::string_view text) : text_(text.substr(0, Capacity)) {}
+
+  std::string_view View() const { return text_; }
+  std::size_t Length() const { return text_.size(); }
+
+  friend bool operator==(const ShortString&, const ShortString&) = default;
+
+private:
+  // A short brand stays inside the string object itself, with no allocation.
+  std::string text_;
+};

@@ -1,0 +1,22 @@
+// Routine names, source files and lines of code addresses, read from the
+// program's own debug information the first time a report needs them.
+//
+// Only the system's own routines (the vehicle and collection units and the
+// programs' main bodies) are described; every other address stays bare.
+#pragma once
+
+#include "console/report.h"
+
+#include <span>
+#include <string_view>
+
+// The debug-information lookup behind the report.
+FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer);
+
+// The name a report gives a routine, from its linkage name: a method by its own
+// name in capitals ("SAISIE"), a constructor "CREATE", a destructor "DESTROY";
+// a plain name such as "main" as it is.
+std::string_view ReportedRoutineName(std::string_view linkageName, std::span<char> buffer);
+
+// Whether a source file belongs to the system's own routines.
+bool IsOwnSourceFile(std::string_view path);

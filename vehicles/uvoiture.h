@@ -1,0 +1,39 @@
+// uvoiture: TVoiture, the car, with its entry dialogue, display and tax.
+//
+// Saisie and Affichage talk to the user through the console; a failed step
+// there ends the program with the failure report. Taxe cannot fail.
+#pragma once
+
+#include "console/shortstring.h"
+#include "vehicles/edition.h"
+
+#include <cstdint>
+
+using Longint = std::int32_t;
+using Single = float;
+using Double = double;
+
+inline namespace EDITION {
+
+class TVoiture {
+public:
+  TVoiture() = default; // Create: an empty brand, age and horsepower 0
+  TVoiture(const TVoiture&) = delete;
+  TVoiture& operator=(const TVoiture&) = delete;
+  // Virtual in both editions: a vehicle is always released as what it is.
+  virtual ~TVoiture();
+
+  // Enters Marque, Age and CV from the console.
+  VIRTUEL void Saisie();
+  // Writes the five display lines, the tax last.
+  VIRTUEL void Affichage();
+  // 5 per unit of Age plus 30 per unit of CV, computed in binary32.
+  VIRTUEL Double Taxe();
+
+private:
+  ShortString Marque;
+  Longint Age = 0;
+  Longint CV = 0;
+};
+
+} // namespace EDITION

@@ -1,0 +1,27 @@
+// uvoitureutilitaire: TUtilitaire, the utility vehicle, a car with a cubic
+// capacity. Its entry and display extend the car's; its tax adds 0.01 per
+// unit of Cubage.
+#pragma once
+
+#include "vehicles/uvoiture.h"
+
+inline namespace EDITION {
+
+class TUtilitaire : public TVoiture {
+public:
+  TUtilitaire() = default; // Create: every field empty or zero
+  ~TUtilitaire() override;
+
+  // The car's entry, then Cubage.
+  void Saisie() SURCHARGE;
+  // The car's five lines, then "Cubage : " and the capacity.
+  void Affichage() SURCHARGE;
+  // The car's tax plus Cubage x 0.01. In the static edition nothing reaches
+  // it through the car's display: that display shows the car's tax.
+  Double Taxe() SURCHARGE;
+
+private:
+  Longint Cubage = 0;
+};
+
+} // namespace EDITION
