@@ -35,13 +35,19 @@ Token FindToken()
 {
   ConsoleChannel& input = InputChannel();
   Token token;
-  while (input.HasByte() && input.Peek() != CtrlZ && IsSeparator(input.Peek())) {
+  for (;;) {
+    if (!input.HasByte() || input.Peek() == CtrlZ) {
+      return token; // the input ended before a token
+    }
+    if (!IsSeparator(input.Peek())) {
+      break;
+    }
     input.Consume();
   }
-  while (!token.Full() && input.HasByte() && !IsSeparator(input.Peek())) {
+  do {
     token.Add(input.Peek());
     input.Consume();
-  }
+  } while (!token.Full() && input.HasByte() && !IsSeparator(input.Peek()));
   return token;
 }
 

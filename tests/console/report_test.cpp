@@ -1,0 +1,55 @@
+// The report's lines: the back-trace line variants and the names a report
+// gives routines.
+#include "console/report.h"
+#include "console/symbols.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string Line(const FrameDescription& frame)
+{
+  ReportText text;
+  AppendBacktraceLine(text, frame);
+  return std::string{text.View()};
+}
+
+TEST(BacktraceLine, Variants)
+{
+  constexpr CodeAddress address = 0x401A2B;
+  EXPECT_EQ(Line({address, {}, {}, {}}), "  $0000000000401A2B");
+  EXPECT_EQ(Line({address, "SAISIE", "uvoiture.cpp", 18U}), "  $0000000000401A2B  SAISIE,  line 18 of uvoiture.cpp");
+  EXPECT_EQ(Line({address, "main", {}, {}}), "  $0000000000401A2B  main");
+  EXPECT_EQ(Line({address, {}, "carfleet.cpp", 40U}), "  $0000000000401A2B line 40 of carfleet.cpp");
+  EXPECT_EQ(Line({address, "TAXE", "uvoiture.cpp", 0U}), "  $0000000000401A2B  TAXE,  of uvoiture.cpp");
+  EXPECT_EQ(Line({address, {}, "uvoiture.cpp", {}}), "  $0000000000401A2B of uvoiture.cpp");
+  EXPECT_EQ(Line({0xFFFFFFFFFFFFFFFF, {}, {}, {}}), "  $FFFFFFFFFFFFFFFF");
+}
+
+TEST(BacktraceLine, RoutineNames)
+{
+  std::array<char, 64> buffer;
+  EXPECT_EQ(ReportedRoutineName("_ZN16edition_statique8TVoiture6SaisieEv", buffer), "SAISIE");
+  EXPECT_EQ(ReportedRoutineName("_ZN17edition_virtuelle11TUtilitaire9AffichageEv", buffer), "AFFICHAGE");
+  EXPECT_EQ(ReportedRoutineName("_ZN15TCollecVoitures10SommeTaxesEv", buffer), "SOMMETAXES");
+  EXPECT_EQ(ReportedRoutineName("_ZN15TCollecVoitures5AjoutESt10unique_ptrI8TVoitureSt14default_deleteIS1_EE", buffer),
+            "AJOUT");
+  EXPECT_EQ(ReportedRoutineName("_ZN15TCollecVoituresC2Ev", buffer), "CREATE");
+  EXPECT_EQ(ReportedRoutineName("_ZN15TCollecVoituresD2Ev", buffer), "DESTROY");
+  EXPECT_EQ(ReportedRoutineName("_ZN17edition_virtuelle8TVoitureD0Ev", buffer), "DESTROY");
+  EXPECT_EQ(ReportedRoutineName("main", buffer), "main");
+}
+
+TEST(BacktraceLine, OnlyTheSystemsOwnSourcesAreNamed)
+{
+  const std::string root = SOURCE_ROOT;
+  EXPECT_TRUE(IsOwnSourceFile(root + "/vehicles/uvoiture.cpp"));
+  EXPECT_TRUE(IsOwnSourceFile(root + "/collection/ucollecvoiture.cpp"));
+  EXPECT_TRUE(IsOwnSourceFile(root + "/programs/carfleet/carfleet.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile(root + "/console/readline.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile("/usr/include/c++/12/bits/unique_ptr.h"));
+}
+
+} // namespace

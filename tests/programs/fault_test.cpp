@@ -1,0 +1,118 @@
+// Platform failures against the real programs: standard output that cannot be
+// written, standard input that cannot be read, and a report that cannot be
+// written. Each ends with its report and exit status 217.
+#include "support/casename.h"
+#include "support/processrun.h"
+#include "support/reportpattern.h"
+
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct FaultCase {
+  const char* name;
+  const char* program;
+  std::function<void()> prepareChild;
+  bool captureOut;
+  bool feedInput;
+  std::string report; // pattern of standard error; empty: not checked
+};
+
+void Replace(int fd, const char* path, int flags)
+{
+  const int opened = ::open(path, flags);
+  ::dup2(opened, fd);
+  ::close(opened);
+}
+
+// Standard output is a pipe whose reading end has already been closed.
+void PipeWithoutReader()
+{
+  int fds[2];
+  if (::pipe(fds) == 0) {
+    ::close(fds[0]);
+    ::dup2(fds[1], 1);
+    ::close(fds[1]);
+  }
+}
+
+std::string ReportAt(const std::string& message, const std::string& unitLine, const std::string& mainLine)
+{
+  return "An unhandled exception occurred at ${addr}:\n"
+         "EInOutError: " + message + "\n" + unitLine + "\n" + mainLine + "\n{more}\n\n";
+}
+
+const std::string FirstPrompt = ReportAt(
+    "Disk Full",
+    R"(  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:WriteLineItems("Saisie d'une voiture :")} of uvoiture.cpp)",
+    "  ${addr}  main,  line {line:programs/carsheet/carsheet.cpp:V->Saisie()} of carsheet.cpp");
+
+std::string FirstRead(const std::string& message)
+{
+  return ReportAt(message, "  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:ReadShortLine(Marque)} of uvoiture.cpp",
+                  "  ${addr}  main,  line {line:programs/carsheet/carsheet.cpp:V->Saisie()} of carsheet.cpp");
+}
+
+const std::string FleetQuestion = ReportAt(
+    "Disk Full", "  ${addr}  main,  line {line:programs/carfleet/carfleet.cpp:WriteItems(\"Saisie nouvelle} of carfleet.cpp",
+    "{more}");
+
+class Fault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Fault, EndsWithTheReportAnd217)
+{
+  const FaultCase& fault = GetParam();
+  ProcessOptions options;
+  options.prepareChild = fault.prepareChild;
+  options.captureOut = fault.captureOut;
+  options.feedInput = fault.feedInput;
+  const ProcessResult result = RunProcess(ProgramPath(fault.program), "Alpha\n10\n7\n\n", options);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 217);
+  if (!fault.report.empty()) {
+    EXPECT_EQ(MatchReport(fault.report, result.err), "") << result.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, Fault,
+    ::testing::Values(
+        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt},
+        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt},
+        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt},
+        FaultCase{"fleet_output_device_full", "carfleet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true,
+                  FleetQuestion},
+        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle")},
+        FaultCase{"input_a_directory", "carsheet", [] { Replace(0, "/", O_RDONLY | O_DIRECTORY); }, true, false,
+                  FirstRead("Access denied")},
+        FaultCase{"report_cannot_be_written", "carsheet",
+                  [] {
+                    ::close(1);
+                    ::close(2);
+                  },
+                  false, true, ""},
+        FaultCase{"report_on_a_full_device", "carsheet",
+                  [] {
+                    Replace(1, "/dev/full", O_WRONLY);
+                    Replace(2, "/dev/full", O_WRONLY);
+                  },
+                  false, true, ""}),
+    CaseName{});
+
+// A broken pipe on input is the end of input: the run goes through normally.
+TEST(InputFault, EndOfInputIsNoFailure)
+{
+  ProcessOptions options;
+  options.feedInput = false;
+  options.prepareChild = [] { Replace(0, "/dev/null", O_RDONLY); };
+  const ProcessResult result = RunProcess(ProgramPath("carfleet"), "", options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+}
+
+} // namespace

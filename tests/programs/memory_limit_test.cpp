@@ -1,0 +1,64 @@
+// Memory exhaustion in the real programs, under an address-space limit set in
+// the child: every run ends with the out-of-memory report and status 217.
+#include "support/processrun.h"
+#include "support/reportpattern.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr rlim_t Limit = rlim_t{96} << 20;
+
+void LimitAddressSpace()
+{
+  const rlimit limit{Limit, Limit};
+  ::setrlimit(RLIMIT_AS, &limit);
+}
+
+const std::string OutOfMemoryReport = "An unhandled exception occurred at ${addr}:\n"
+                                      "EOutOfMemory: Out of memory\n"
+                                      "{trace}\n"
+                                      "\n";
+
+ProcessResult RunLimited(const std::string& program, const std::string& input)
+{
+  ProcessOptions options;
+  options.prepareChild = LimitAddressSpace;
+  options.limit = std::chrono::seconds{60};
+  return RunProcess(ProgramPath(program), input, options);
+}
+
+TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)
+{
+  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (rlim_t{16} << 20), 'S') + "\n");
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(OutOfMemoryReport, result.err), "") << result.err;
+  EXPECT_EQ(result.out, "Saisie nouvelle voiture (STOP ou autre) ? ");
+}
+
+TEST(MemoryLimit, FleetLargerThanMemory)
+{
+  std::string input;
+  for (int i = 0; i < 1'500'000; ++i) {
+    input += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
+  }
+  const ProcessResult result = RunLimited("carfleet", input);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(OutOfMemoryReport, result.err), "") << result.err;
+  EXPECT_EQ(result.out.find(">>>"), std::string::npos) << "nothing is listed";
+}
+
+// The report names the routines even when memory is gone.
+TEST(MemoryLimit, ReportStillNamesTheMainRoutine)
+{
+  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (rlim_t{16} << 20), 'x') + "\n");
+  EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The programs on a pseudo-terminal, answered one line at a time: every
+// prompt must be on screen before the program waits, and the program must
+// wait for the final Enter.
+#include "support/processrun.h"
+#include "support/ptysession.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Exchange {
+  std::string prompt; // what the screen must end with before typing
+  std::string answer;
+};
+
+// Runs a dialogue; returns the session for further checks.
+void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
+{
+  for (const Exchange& step : dialogue) {
+    ASSERT_TRUE(session.WaitForScreenEnding(step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
+                                                           << session.Screen();
+    session.TypeLine(step.answer);
+  }
+}
+
+TEST(Terminal, CarsheetTypedLineByLine)
+{
+  PtySession session{ProgramPath("carsheet")};
+  if (!session.Available()) {
+    GTEST_SKIP() << "no pseudo-terminal here";
+  }
+  Converse(session, {{"Saisie d'une voiture :\r\nMarque = ", "Alpha"}, {"Age = ", "10"}, {"Puissance fiscale = ", "7"}});
+  ASSERT_TRUE(session.WaitForScreenEnding("Taxe =  2.6000000000000000E+002\r\n"));
+  EXPECT_EQ(session.Screen(), "Saisie d'une voiture :\r\n"
+                              "Marque = Alpha\n"
+                              "Age = 10\n"
+                              "Puissance fiscale = 7\n"
+                              "Affichage d'une voiture :\r\n"
+                              "Marque = Alpha\r\n"
+                              "Age = 10\r\n"
+                              "Puissance fiscale = 7\r\n"
+                              "Taxe =  2.6000000000000000E+002\r\n");
+  session.ReadFor(300ms);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine("");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
+{
+  for (const char* program : {"carkinds", "carswitch"}) {
+    SCOPED_TRACE(program);
+    PtySession session{ProgramPath(program)};
+    if (!session.Available()) {
+      GTEST_SKIP() << "no pseudo-terminal here";
+    }
+    const std::string question = "Type de vehicule (1 : utilitaire, autre : normale) : ";
+    ASSERT_TRUE(session.WaitForScreenEnding(question));
+    session.TypeLine("");
+    session.TypeLine("   ");
+    session.ReadFor(300ms);
+    EXPECT_EQ(session.Screen(), question + "\n   \n") << "nothing but the echo: the question is not asked again";
+    EXPECT_TRUE(session.Running());
+    session.TypeLine("1");
+    ASSERT_TRUE(session.WaitForScreenEnding("Saisie d'une voiture :\r\nMarque = "));
+    Converse(session, {{"Marque = ", "Beta"}, {"Age = ", "4"}, {"Puissance fiscale = ", "9"}, {"Cubage : ", "2000"}});
+    ASSERT_TRUE(session.WaitForScreenEnding("Cubage : 2000\r\n"));
+    session.TypeLine("");
+    EXPECT_EQ(session.WaitForExit(), 0);
+  }
+}
+
+TEST(Terminal, CarfleetTypedLineByLine)
+{
+  PtySession session{ProgramPath("carfleet")};
+  if (!session.Available()) {
+    GTEST_SKIP() << "no pseudo-terminal here";
+  }
+  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+  Converse(session, {{question, "oui"},
+                     {"Type du vehicule (1 : utilitaire, autre : normal) ? ", "1"},
+                     {"Marque = ", "Beta"},
+                     {"Age = ", "4"},
+                     {"Puissance fiscale = ", "9"},
+                     {"Cubage : ", "2000"},
+                     {question, "STOP"}});
+  ASSERT_TRUE(session.WaitForScreenEnding("Somme des taxes =  3.1000000000000000E+002\r\n"));
+  session.ReadFor(300ms);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine("fin");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+} // namespace

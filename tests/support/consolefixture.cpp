@@ -1,0 +1,42 @@
+// The console fixture; see consolefixture.h.
+#include "support/consolefixture.h"
+
+#include "console/consolechannel.h"
+#include "console/inoutres.h"
+
+namespace {
+
+void ThrowFailure(const RaisedFailure& failure)
+{
+  throw CaughtFailure{std::string{failure.error->ClassName()}, std::string{failure.error->Message()},
+                      failure.failureAddress};
+}
+
+} // namespace
+
+ConsoleTest::ConsoleTest() : source_(std::make_unique<ScriptedSource>()), previous_(SetFailureHandler(ThrowFailure))
+{
+  Open();
+}
+
+ConsoleTest::~ConsoleTest()
+{
+  SetFailureHandler(previous_);
+  InOutRes = 0;
+}
+
+void ConsoleTest::Input(std::string_view input, std::size_t chunk)
+{
+  Input(std::make_unique<ScriptedSource>(input, chunk));
+}
+
+void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
+{
+  source_ = std::move(source);
+  Open();
+}
+
+void ConsoleTest::Open()
+{
+  OpenConsole(*source_, sink_, {65001, 65001, 65001});
+}

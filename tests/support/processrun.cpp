@@ -1,0 +1,153 @@
+// Running a child process: pipes for the three standard streams, a poll loop
+// that feeds input and drains output together (so neither side can block the
+// other), and a deadline after which the child is killed.
+#include "support/processrun.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Check(bool ok, const char* what)
+{
+  if (!ok) {
+    throw std::runtime_error(std::string{what} + " failed");
+  }
+}
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe()
+  {
+    int fds[2];
+    Check(::pipe2(fds, O_CLOEXEC) == 0, "pipe");
+    read = fds[0];
+    write = fds[1];
+  }
+};
+
+void CloseIfOpen(int& fd)
+{
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::string& input, const ProcessOptions& options)
+{
+  // A test process must survive a child that stops reading its input.
+  std::signal(SIGPIPE, SIG_IGN);
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  const pid_t child = ::fork();
+  Check(child >= 0, "fork");
+  if (child == 0) {
+    if (options.feedInput) {
+      ::dup2(in.read, 0);
+    }
+    if (options.captureOut) {
+      ::dup2(out.write, 1);
+    }
+    ::dup2(err.write, 2);
+    if (options.prepareChild) {
+      options.prepareChild();
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in.read);
+  ::close(out.write);
+  ::close(err.write);
+  if (!options.feedInput) {
+    CloseIfOpen(in.write);
+  }
+  if (!options.captureOut) {
+    CloseIfOpen(out.read);
+  }
+  ::fcntl(in.write, F_SETFL, O_NONBLOCK);
+
+  ProcessResult result;
+  std::size_t fed = 0;
+  if (in.write >= 0 && input.empty()) {
+    CloseIfOpen(in.write);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + options.limit;
+  while (in.write >= 0 || out.read >= 0 || err.read >= 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      ::kill(child, SIGKILL);
+      break;
+    }
+    std::vector<pollfd> watched;
+    if (in.write >= 0) {
+      watched.push_back({in.write, POLLOUT, 0});
+    }
+    if (out.read >= 0) {
+      watched.push_back({out.read, POLLIN, 0});
+    }
+    if (err.read >= 0) {
+      watched.push_back({err.read, POLLIN, 0});
+    }
+    if (::poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0 && errno != EINTR) {
+      break;
+    }
+    for (const pollfd& entry : watched) {
+      if (entry.revents == 0) {
+        continue;
+      }
+      if (entry.fd == in.write) {
+        const ssize_t put = ::write(in.write, input.data() + fed, input.size() - fed);
+        if (put > 0) {
+          fed += static_cast<std::size_t>(put);
+        }
+        if ((put < 0 && errno != EAGAIN) || fed == input.size()) {
+          CloseIfOpen(in.write);
+        }
+        continue;
+      }
+      char buffer[65536];
+      const ssize_t got = ::read(entry.fd, buffer, sizeof buffer);
+      std::string& into = entry.fd == out.read ? result.out : result.err;
+      if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+      } else {
+        CloseIfOpen(entry.fd == out.read ? out.read : err.read);
+      }
+    }
+  }
+  CloseIfOpen(in.write);
+  CloseIfOpen(out.read);
+  CloseIfOpen(err.read);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+std::string ProgramPath(const std::string& name)
+{
+  return std::string{PROGRAMS_DIR} + "/" + name;
+}
+
+std::string SourceRoot()
+{
+  return SOURCE_ROOT;
+}

@@ -1,0 +1,110 @@
+// The pseudo-terminal session; see ptysession.h.
+#include "support/ptysession.h"
+
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+PtySession::PtySession(const std::string& program)
+{
+  const pid_t child = ::forkpty(&master_, nullptr, nullptr, nullptr);
+  if (child < 0) {
+    return;
+  }
+  if (child == 0) {
+    termios mode;
+    ::tcgetattr(0, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); // CR LF reaches the screen as written
+    ::tcsetattr(0, TCSANOW, &mode);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  child_ = child;
+}
+
+PtySession::~PtySession()
+{
+  if (Available() && !status_) {
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) {
+    ::close(master_);
+  }
+}
+
+bool PtySession::ReadSome(std::chrono::milliseconds limit)
+{
+  pollfd watched{master_, POLLIN, 0};
+  if (::poll(&watched, 1, static_cast<int>(limit.count())) <= 0) {
+    return false;
+  }
+  char buffer[4096];
+  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  if (got <= 0) {
+    return false;
+  }
+  screen_.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
+bool PtySession::WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit)
+{
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!screen_.ends_with(text)) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !ReadSome(left)) {
+      return screen_.ends_with(text);
+    }
+  }
+  return true;
+}
+
+void PtySession::ReadFor(std::chrono::milliseconds span)
+{
+  const auto deadline = std::chrono::steady_clock::now() + span;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return;
+    }
+    ReadSome(left);
+  }
+}
+
+void PtySession::TypeLine(const std::string& line)
+{
+  const std::string typed = line + "\r"; // Enter, which the terminal delivers as LF
+  static_cast<void>(::write(master_, typed.data(), typed.size()));
+}
+
+bool PtySession::Running()
+{
+  if (status_) {
+    return false;
+  }
+  int status = 0;
+  if (::waitpid(child_, &status, WNOHANG) == child_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
+{
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Running()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return std::nullopt;
+    }
+    ReadSome(std::chrono::milliseconds{20});
+  }
+  return status_;
+}

@@ -1,0 +1,42 @@
+// A program run on a pseudo-terminal, typed at as a person would: the test
+// waits for a prompt to be on screen before it types the answer.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+class PtySession {
+public:
+  // Starts `program` on a new pseudo-terminal whose output is passed through
+  // unchanged (no CR LF post-processing). Available() is false when no
+  // pseudo-terminal can be had here.
+  explicit PtySession(const std::string& program);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  bool Available() const { return child_ > 0; }
+
+  // Reads until the screen (everything shown so far) ends with `text`.
+  bool WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds{10});
+  // Reads whatever comes within `span`.
+  void ReadFor(std::chrono::milliseconds span);
+  // Types `line` and Enter.
+  void TypeLine(const std::string& line);
+  // Whether the program is still running.
+  bool Running();
+  // Waits for the program's end; its exit status, or empty if it did not end.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds{10});
+
+  const std::string& Screen() const { return screen_; }
+
+private:
+  bool ReadSome(std::chrono::milliseconds limit);
+
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::optional<int> status_;
+  std::string screen_;
+};
