@@ -4,7 +4,8 @@
 #include "support/processrun.h"
 
 #include <fstream>
-#include <regex>
+#include <cctype>
+#include <string_view>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -22,25 +23,100 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   return parts;
 }
 
-std::string EscapeRegex(const std::string& literal)
+bool IsHexDigit(char c)
 {
-  static const std::regex special{R"([.^$|()\[\]{}*+?\\])"};
-  return std::regex_replace(literal, special, R"(\$&)");
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// One pattern line as a regular expression.
-std::string LineRegex(const std::string& pattern)
+bool IsDigit(char c)
 {
-  static const std::regex placeholder{R"(\{addr\}|\{line:([^:}]+):([^}]+)\})"};
-  std::string regex;
-  auto last = pattern.cbegin();
-  for (std::sregex_iterator it{pattern.begin(), pattern.end(), placeholder}, end; it != end; ++it) {
-    const std::smatch& match = *it;
-    regex += EscapeRegex(std::string{last, match[0].first});
-    regex += match[1].matched ? std::to_string(SourceLineOf(match[1], match[2])) : "[0-9A-F]{16}";
-    last = match[0].second;
+  return c >= '0' && c <= '9';
+}
+
+bool IsNameCharacter(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+bool Take(std::string_view& line, std::string_view prefix)
+{
+  if (!line.starts_with(prefix)) {
+    return false;
   }
-  return regex + EscapeRegex(std::string{last, pattern.cend()});
+  line.remove_prefix(prefix.size());
+  return true;
+}
+
+// Takes characters while `accepted` holds; returns how many.
+template <typename Predicate>
+std::size_t TakeWhile(std::string_view& line, Predicate accepted)
+{
+  std::size_t count = 0;
+  while (count < line.size() && accepted(line[count])) {
+    ++count;
+  }
+  line.remove_prefix(count);
+  return count;
+}
+
+// Takes "  $" and sixteen digits from the front of `line`.
+bool TakeAddress(std::string_view& line)
+{
+  return Take(line, "  $") && TakeWhile(line, IsHexDigit) == 16;
+}
+
+bool IsAddressOnly(std::string_view line)
+{
+  return TakeAddress(line) && line.empty();
+}
+
+// "  $ADDR", then optionally "  NAME", then optionally [", "][" line N"]" of FILE".
+bool IsBacktraceLine(std::string_view line)
+{
+  if (!TakeAddress(line)) {
+    return false;
+  }
+  const bool named = Take(line, "  ") && TakeWhile(line, IsNameCharacter) > 0;
+  if (line.empty()) {
+    return true;
+  }
+  if (named && !Take(line, ", ")) {
+    return false;
+  }
+  if (Take(line, " line ") && TakeWhile(line, IsDigit) == 0) {
+    return false;
+  }
+  return Take(line, " of ") && TakeWhile(line, [](char c) { return c != ' '; }) > 0 && line.empty();
+}
+
+// Whether `line` matches one pattern line, literal but for its placeholders.
+bool MatchesLine(std::string_view pattern, std::string_view line)
+{
+  while (!pattern.empty()) {
+    if (Take(pattern, "{addr}")) {
+      if (TakeWhile(line, IsHexDigit) != 16) {
+        return false;
+      }
+      continue;
+    }
+    if (Take(pattern, "{line:")) {
+      const std::size_t colon = pattern.find(':');
+      const std::size_t close = pattern.find('}', colon);
+      const std::string number = std::to_string(SourceLineOf(std::string{pattern.substr(0, colon)},
+                                                             std::string{pattern.substr(colon + 1, close - colon - 1)}));
+      pattern.remove_prefix(close + 1);
+      if (!Take(line, number)) {
+        return false;
+      }
+      continue;
+    }
+    if (line.empty() || line.front() != pattern.front()) {
+      return false;
+    }
+    line.remove_prefix(1);
+    pattern.remove_prefix(1);
+  }
+  return line.empty();
 }
 
 } // namespace
@@ -78,13 +154,11 @@ std::string MatchReport(const std::string& pattern, const std::string& actual)
     return "standard error does not end with CR LF";
   }
   std::vector<std::string> lines = Split(actual.substr(0, actual.size() - 2), "\r\n");
-  static const std::regex addressOnly{R"(  \$[0-9A-F]{16})"};
-  static const std::regex backtraceLine{R"(  \$[0-9A-F]{16}(  [A-Za-z_]+)?(,? ( line [1-9][0-9]*)? of [a-z]+\.cpp)?)"};
   std::size_t at = 0;
   for (const std::string& line : expected) {
     if (line == "{more}" || line == "{trace}") {
-      const std::regex& kind = line == "{more}" ? addressOnly : backtraceLine;
-      while (at < lines.size() && std::regex_match(lines[at], kind)) {
+      const auto accepted = line == "{more}" ? IsAddressOnly : IsBacktraceLine;
+      while (at < lines.size() && accepted(lines[at])) {
         ++at;
       }
       continue;
@@ -92,7 +166,7 @@ std::string MatchReport(const std::string& pattern, const std::string& actual)
     if (at == lines.size()) {
       return "standard error ends before the line matching: " + line;
     }
-    if (!std::regex_match(lines[at], std::regex{LineRegex(line)})) {
+    if (!MatchesLine(line, lines[at])) {
       return "line " + std::to_string(at + 1) + " is '" + lines[at] + "', expected: " + line;
     }
     ++at;
