@@ -6,11 +6,11 @@
 // "Invalid input" (IOCheck); the end of input yields 0 with no error.
 #pragma once
 
+#include "console/types.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-using Longint = std::int32_t;
 
 // Reads one integer entry; `destination` receives the low 32 bits.
 [[gnu::noinline]] void ReadIntegerLine(Longint& destination);

@@ -8,13 +8,10 @@
 #pragma once
 
 #include "console/shortstring.h"
+#include "console/types.h"
 
-#include <cstdint>
 #include <initializer_list>
 #include <string_view>
-
-using Longint = std::int32_t;
-using Double = double;
 
 // One item of a write statement.
 class Item {

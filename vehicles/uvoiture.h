@@ -5,13 +5,8 @@
 #pragma once
 
 #include "console/shortstring.h"
+#include "console/types.h"
 #include "vehicles/edition.h"
-
-#include <cstdint>
-
-using Longint = std::int32_t;
-using Single = float;
-using Double = double;
 
 inline namespace EDITION {
 
