@@ -2,6 +2,7 @@
 // correct rounding where the procedure must agree with it.
 #include "support/casename.h"
 #include "console/formatreal.h"
+#include "support/slowformatreal.h"
 
 #include <bit>
 #include <cmath>
@@ -126,6 +127,34 @@ TEST(FormatRealProperty, WithinOneUnitOfTheLastDigitEverywhere)
     }
     ASSERT_LE(std::abs(digits - exactDigits), 1) << std::hexfloat << value;
   }
+}
+
+} // namespace
+
+namespace {
+
+// Every binary exponent, with fractions at both ends and in between, against
+// the plain big-integer version of the same procedure.
+TEST(FormatRealExhaustive, EveryBinaryExponentAgreesWithTheSlowProcedure)
+{
+  std::mt19937_64 random{2026};
+  constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 52) - 1;
+  for (std::uint64_t field = 0; field <= 2046; ++field) {
+    for (const std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{1}, FractionMask, FractionMask >> 1,
+                                         random() & FractionMask, random() & FractionMask}) {
+      if (field == 0 && fraction == 0) {
+        continue;
+      }
+      const double value = std::bit_cast<double>(field << 52 | fraction);
+      ASSERT_EQ(FormatReal(value).View(), SlowFormatReal(value)) << std::hexfloat << value;
+    }
+  }
+}
+
+TEST(FormatRealExhaustive, TheScaledNearTieAgreesWithTheSlowProcedure)
+{
+  EXPECT_EQ(SlowFormatReal(2.1608669363686483), " 2.1608669363686484E+000");
+  EXPECT_EQ(SlowFormatReal(1234567890123456.25), " 1.2345678901234562E+015");
 }
 
 } // namespace
