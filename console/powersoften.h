@@ -74,16 +74,6 @@ struct BigInteger {
   }
 };
 
-constexpr BigInteger TenToThe(int power)
-{
-  BigInteger value;
-  value.limb[0] = 1;
-  for (int i = 0; i < power; ++i) {
-    value.MultiplyBy(10);
-  }
-  return value;
-}
-
 // A mantissa of 64 bits plus the bit below it, rounded half up; a carry out
 // of 64 bits is taken into the exponent.
 constexpr PowerOfTen Rounded(std::uint64_t top, bool roundBit, int exponent)
@@ -97,10 +87,9 @@ constexpr PowerOfTen Rounded(std::uint64_t top, bool roundBit, int exponent)
   return {top, exponent};
 }
 
-// 10^K, K >= 0: the top 64 bits of the integer, rounded.
-constexpr PowerOfTen PositivePower(int k)
+// 10^K, K >= 0, from the integer `value` = 10^K: its top 64 bits, rounded.
+constexpr PowerOfTen PositivePower(const BigInteger& value)
 {
-  const BigInteger value = TenToThe(k);
   const int length = value.BitLength();
   std::uint64_t top = 0;
   for (int bit = length - 1; bit >= length - 64; --bit) {
@@ -110,11 +99,11 @@ constexpr PowerOfTen PositivePower(int k)
   return Rounded(top, roundBit, length - 64);
 }
 
-// 10^K, K < 0: P = 2^m / 10^-K rounded, with m = bitlength(10^-K) + 63 so
-// that P has 64 bits; found by long division, one quotient bit at a time.
-constexpr PowerOfTen NegativePower(int k)
+// 10^K, K < 0, from `divisor` = 10^-K: P = 2^m / 10^-K rounded, with
+// m = bitlength(10^-K) + 63 so that P has 64 bits; found by long division,
+// one quotient bit at a time.
+constexpr PowerOfTen NegativePower(const BigInteger& divisor)
 {
-  const BigInteger divisor = TenToThe(-k);
   const int length = divisor.BitLength();
   BigInteger remainder; // 2^(length-1) < divisor: the first partial remainder
   remainder.SetBit(length - 1);
@@ -131,12 +120,25 @@ constexpr PowerOfTen NegativePower(int k)
   return Rounded(quotient, remainder.AtLeast(divisor), -(length + 63));
 }
 
+constexpr std::size_t IndexOf(int k)
+{
+  return static_cast<std::size_t>((k - FirstK) / Step);
+}
+
+// Walks 10^0, 10^18, 10^36, ... once: each gives the entry for +18j and the
+// one for -18j.
 constexpr std::array<PowerOfTen, Count> MakeTable()
 {
   std::array<PowerOfTen, Count> table{};
-  for (std::size_t i = 0; i < Count; ++i) {
-    const int k = FirstK + static_cast<int>(i) * Step;
-    table[i] = k >= 0 ? PositivePower(k) : NegativePower(k);
+  BigInteger power;
+  power.limb[0] = 1;
+  for (int k = 0; k <= LastK; k += Step) {
+    table[IndexOf(k)] = PositivePower(power);
+    if (k > 0 && -k >= FirstK) {
+      table[IndexOf(-k)] = NegativePower(power);
+    }
+    power.MultiplyBy(1'000'000'000); // 10^18 in two steps
+    power.MultiplyBy(1'000'000'000);
   }
   return table;
 }
@@ -148,7 +150,7 @@ inline constexpr std::array<PowerOfTen, Count> Table = detail::MakeTable();
 // 10^K for K = 18j - 450 within [FirstK, LastK].
 constexpr PowerOfTen Power(int k)
 {
-  return Table[static_cast<std::size_t>((k - FirstK) / Step)];
+  return Table[detail::IndexOf(k)];
 }
 
 } // namespace powersoften

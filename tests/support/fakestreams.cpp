@@ -35,6 +35,7 @@ platform::ReadOutcome ScriptedSource::Read(std::span<char> into)
   }
   const std::size_t count = std::min(into.size(), next.bytes.size());
   std::copy_n(next.bytes.begin(), count, into.begin());
+  delivered_ += count;
   next.bytes.erase(0, count);
   if (next.bytes.empty()) {
     refills_.pop_front();

@@ -24,6 +24,8 @@ public:
 
   platform::ReadOutcome Read(std::span<char> into) override;
   std::size_t Reads() const { return reads_; }
+  // How many bytes the reads have delivered in all.
+  std::size_t Delivered() const { return delivered_; }
 
 private:
   struct Refill {
@@ -32,6 +34,7 @@ private:
   };
   std::deque<Refill> refills_;
   std::size_t reads_ = 0;
+  std::size_t delivered_ = 0;
 };
 
 // Records each write as one entry; can be told to fail or to write short.

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -92,9 +94,15 @@ std::string SlowFormatReal(double value)
     while (bigK < k) {
       bigK += 18;
     }
-    Natural mantissa;
-    int p = 0;
-    PowerOfTen(bigK, mantissa, p);
+    // The power of ten is found once per K; finding it is the slow part.
+    static std::map<int, std::pair<Natural, int>> powers;
+    if (!powers.contains(bigK)) {
+      Natural found;
+      int foundExponent = 0;
+      PowerOfTen(bigK, found, foundExponent);
+      powers[bigK] = {found, foundExponent};
+    }
+    const auto& [mantissa, p] = powers[bigK];
     scaled = (Natural{f} * mantissa + Natural::PowerOfTwo(63)).ShiftedRight(64);
     scaledExponent = e + p + 64;
   }
