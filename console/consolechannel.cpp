@@ -7,8 +7,6 @@
 
 #include "console/inoutres.h"
 
-#include <algorithm>
-
 void ConsoleChannel::OpenInput(ByteSource& source, platform::EncodingTag encoding)
 {
   mode_ = Mode::Input;
@@ -42,12 +40,9 @@ bool ConsoleChannel::Refill()
   return fill_ > 0;
 }
 
-bool ConsoleChannel::HasByte()
+bool ConsoleChannel::RefillUnlessPending()
 {
-  if (InOutRes != 0) {
-    return false;
-  }
-  return !Exhausted() || Refill();
+  return InOutRes == 0 && Refill();
 }
 
 std::string_view ConsoleChannel::Available() const
@@ -55,7 +50,7 @@ std::string_view ConsoleChannel::Available() const
   return {buffer_.data() + position_, fill_ - position_};
 }
 
-void ConsoleChannel::Append(std::string_view bytes)
+void ConsoleChannel::AppendBeyondBuffer(std::string_view bytes)
 {
   if (mode_ != Mode::Output) {
     InOutRes = mode_ == Mode::Closed ? inoutcode::FileNotOpen : inoutcode::NotOpenForOutput;
@@ -75,13 +70,6 @@ void ConsoleChannel::Append(std::string_view bytes)
   }
 }
 
-void ConsoleChannel::Flush()
-{
-  if (mode_ == Mode::Output && position_ > 0) {
-    WriteBuffer();
-  }
-}
-
 void ConsoleChannel::WriteBuffer()
 {
   const std::span<const char> pending{buffer_.data(), position_};
@@ -93,26 +81,19 @@ void ConsoleChannel::WriteBuffer()
   }
 }
 
-namespace {
+namespace channels {
 ConsoleChannel input;
 ConsoleChannel output;
+} // namespace channels
+
+namespace {
 platform::EncodingTag systemEncoding = 0;
 } // namespace
 
-ConsoleChannel& InputChannel()
-{
-  return input;
-}
-
-ConsoleChannel& OutputChannel()
-{
-  return output;
-}
-
 void OpenConsole(ByteSource& source, ByteSink& sink, const platform::EncodingTags& tags)
 {
-  input.OpenInput(source, tags.input);
-  output.OpenOutput(sink, tags.output);
+  channels::input.OpenInput(source, tags.input);
+  channels::output.OpenOutput(sink, tags.output);
   systemEncoding = tags.systemDefault;
   InOutRes = 0;
 }

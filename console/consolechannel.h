@@ -7,8 +7,10 @@
 #pragma once
 
 #include "console/bytestream.h"
+#include "console/inoutres.h"
 #include "console/platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -39,7 +41,7 @@ public:
   bool Refill();
   // Makes a byte available, refilling if needed; false at the end of input or
   // when an error is pending.
-  bool HasByte();
+  bool HasByte() { return !Exhausted() ? InOutRes == 0 : RefillUnlessPending(); }
   char Peek() const { return buffer_[position_]; }
   void Consume() { ++position_; }
   // The bytes from the position to the end of the last refill.
@@ -48,13 +50,28 @@ public:
 
   // Output side: appends bytes, handing a full buffer to the sink whenever
   // more bytes remain.
-  void Append(std::string_view bytes);
+  void Append(std::string_view bytes)
+  {
+    if (mode_ == Mode::Output && bytes.size() <= BufferSize - position_) {
+      std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+      position_ += bytes.size();
+      return;
+    }
+    AppendBeyondBuffer(bytes);
+  }
   // Hands whatever the buffer holds to the sink in one write.
-  void Flush();
+  void Flush()
+  {
+    if (mode_ == Mode::Output && position_ > 0) {
+      WriteBuffer();
+    }
+  }
 
   static constexpr std::string_view LineEnd{"\r\n"};
 
 private:
+  bool RefillUnlessPending();
+  void AppendBeyondBuffer(std::string_view bytes);
   void WriteBuffer();
 
   Mode mode_ = Mode::Closed;
@@ -66,9 +83,20 @@ private:
   std::size_t fill_ = 0;     // bytes delivered by the last refill
 };
 
+namespace channels {
+extern ConsoleChannel input;
+extern ConsoleChannel output;
+} // namespace channels
+
 // The two channels of the program, open for the whole run.
-ConsoleChannel& InputChannel();
-ConsoleChannel& OutputChannel();
+inline ConsoleChannel& InputChannel()
+{
+  return channels::input;
+}
+inline ConsoleChannel& OutputChannel()
+{
+  return channels::output;
+}
 
 // Opens both channels on the given streams. The program's start-up opens them
 // on the standard streams; tests open them on streams of their own.

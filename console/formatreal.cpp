@@ -6,8 +6,8 @@
 #include "console/powersoften.h"
 
 #include <bit>
+#include <array>
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -19,24 +19,54 @@ constexpr int SignificantDigits = 17;
 constexpr std::uint64_t TenTo16 = 10'000'000'000'000'000ULL;
 constexpr std::uint64_t TenTo17 = 100'000'000'000'000'000ULL;
 
-constexpr std::uint64_t TenToThe(int power)
-{
+constexpr std::array<std::uint64_t, 20> PowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
   std::uint64_t value = 1;
-  for (int i = 0; i < power; ++i) {
+  for (std::uint64_t& power : powers) {
+    power = value;
     value *= 10;
   }
-  return value;
+  return powers;
+}();
+
+std::uint64_t TenToThe(int power)
+{
+  return PowersOfTen[static_cast<std::size_t>(power)];
 }
 
-int DecimalDigits(std::uint64_t value)
+// The number of decimal digits of a non-zero value of `bitLength` bits:
+// estimated from the bit length (1233 / 4096 is just above log10 2), then
+// corrected by one compare.
+int DecimalDigits(std::uint64_t value, int bitLength)
 {
-  int digits = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++digits;
-  }
-  return digits;
+  const int estimate = (bitLength * 1233) >> 12;
+  return estimate + (estimate < 20 && value >= TenToThe(estimate) ? 1 : 0);
 }
+
+// The smallest integer not below x, for |x| well within the range of int.
+constexpr int Ceiling(double x)
+{
+  const int truncated = static_cast<int>(x);
+  return truncated + (static_cast<double>(truncated) < x ? 1 : 0);
+}
+
+// Binary exponents e of step 1 run from -1137 (the smallest subnormal) to 960
+// (the largest Double).
+constexpr int SmallestE = -1137;
+constexpr int LargestE = 960;
+
+// K for each e outside [-61, 0]: k = ceil((-61 - e) x log10 2), the product
+// in double precision, then the smallest 18j - 450 not below k. Worked out
+// once, at compile time, by the same double arithmetic.
+constexpr std::array<std::int16_t, LargestE - SmallestE + 1> ScalingOfExponent = [] {
+  std::array<std::int16_t, LargestE - SmallestE + 1> scaling{};
+  for (int e = SmallestE; e <= LargestE; ++e) {
+    const int k = Ceiling((-61 - e) * 0.30102999566398120);
+    const int j = (k + powersoften::Offset + powersoften::Step - 1) / powersoften::Step;
+    scaling[static_cast<std::size_t>(e - SmallestE)] = static_cast<std::int16_t>(powersoften::Step * j - powersoften::Offset);
+  }
+  return scaling;
+}();
 
 // Step 1: |x| = f x 2^e with bit 63 of f set.
 struct Binary {
@@ -67,9 +97,7 @@ Scaled Scale(Binary x)
   if (x.e >= -61 && x.e <= 0) {
     return {x.f, x.e, 0};
   }
-  const int k = static_cast<int>(std::ceil((-61 - x.e) * 0.30102999566398120));
-  const int bigK = powersoften::Step * ((k + powersoften::Offset + powersoften::Step - 1) / powersoften::Step) -
-                   powersoften::Offset;
+  const int bigK = ScalingOfExponent[static_cast<std::size_t>(x.e - SmallestE)];
   const powersoften::PowerOfTen power = powersoften::Power(bigK);
   const uint128 product = uint128{x.f} * power.mantissa + (uint128{1} << 63);
   return {static_cast<std::uint64_t>(product >> 64), x.e + power.exponent + 64, bigK};
@@ -91,22 +119,38 @@ Digits RoundTo17(Scaled v)
 {
   const int shift = -v.e; // V = f' / 2^shift
   assert(shift >= 0 && shift < 64);
-  int n = DecimalDigits(v.f >> shift);
+  // f' has 63 or 64 bits (the scaling does not renormalise it).
+  const int bitLength = 63 + static_cast<int>(v.f >> 63) - shift;
+  int n = DecimalDigits(v.f >> shift, bitLength);
   std::uint64_t kept = 0;
   if (n <= SignificantDigits) {
-    // V x 10^(17-n) = f' x 10^(17-n) / 2^shift
+    // V x 10^(17-n) = f' x 10^(17-n) / 2^shift. The product has two 64-bit
+    // halves; since shift < 64 the quotient and the remainder each take
+    // their bits from at most those two, without 128-bit shifts.
     const uint128 product = uint128{v.f} * TenToThe(SignificantDigits - n);
-    kept = static_cast<std::uint64_t>(product >> shift);
-    if (shift > 0) {
-      const uint128 remainder = product & ((uint128{1} << shift) - 1);
-      kept += RoundsUp(remainder, uint128{1} << (shift - 1), kept) ? 1U : 0U;
+    const auto low = static_cast<std::uint64_t>(product);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    if (shift == 0) {
+      kept = low;
+    } else {
+      kept = (low >> shift) | (high << (64 - shift));
+      const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
+      kept += RoundsUp(remainder, std::uint64_t{1} << (shift - 1), kept) ? 1U : 0U;
     }
   } else {
-    // V / 10^(n-17) = f' / (2^shift x 10^(n-17))
-    const uint128 divisor = uint128{TenToThe(n - SignificantDigits)} << shift;
-    kept = static_cast<std::uint64_t>(v.f / divisor);
-    const uint128 remainder = v.f % divisor;
-    kept += RoundsUp(2 * remainder, divisor, kept) ? 1U : 0U;
+    // V / 10^d with d = n - 17 in 1..3: the quotient is that of the integer
+    // part I alone; the remainder f' - q x 10^d x 2^shift is exact, and with
+    // at least 18 integer digits V has so few fraction bits that all fits 64.
+    const std::uint64_t integerPart = v.f >> shift;
+    const std::uint64_t scale = TenToThe(n - SignificantDigits);
+    switch (n - SignificantDigits) {
+    case 1: kept = integerPart / 10; break;
+    case 2: kept = integerPart / 100; break;
+    default: kept = integerPart / 1000; break;
+    }
+    const std::uint64_t divisor = scale << shift;
+    const std::uint64_t remainder = v.f - kept * divisor;
+    kept += RoundsUp(uint128{remainder} * 2, divisor, kept) ? 1U : 0U;
   }
   if (kept == TenTo17) {
     kept = TenTo16;
@@ -120,23 +164,47 @@ void Place(RealText& text, const char* chars)
   std::memcpy(text.Chars().data(), chars, RealText::Length);
 }
 
+// "00" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+void WritePair(char* out, std::uint32_t pair)
+{
+  std::memcpy(out, DigitPairs.data() + 2 * pair, 2);
+}
+
+// Eight digits of `value` (below 10^8) at `out`: split into halves, then
+// pairs, so that the divisions do not wait on one another.
+[[gnu::always_inline]] inline void WriteEightDigits(char* out, std::uint32_t value)
+{
+  const std::uint32_t high = value / 10'000;
+  const std::uint32_t low = value % 10'000;
+  WritePair(out, high / 100);
+  WritePair(out + 2, high % 100);
+  WritePair(out + 4, low / 100);
+  WritePair(out + 6, low % 100);
+}
+
 void WriteDigitsAndExponent(RealText& text, std::uint64_t digits, int exponent)
 {
   std::array<char, RealText::Length>& out = text.Chars();
   // out[0] sign, out[1] first digit, out[2] '.', out[3..18] 16 digits.
-  for (int position = 18; position >= 3; --position) {
-    out[static_cast<std::size_t>(position)] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  out[1] = static_cast<char>('0' + digits);
+  const std::uint64_t last16 = digits % TenTo16;
+  WriteEightDigits(out.data() + 3, static_cast<std::uint32_t>(last16 / 100'000'000));
+  WriteEightDigits(out.data() + 11, static_cast<std::uint32_t>(last16 % 100'000'000));
+  out[1] = static_cast<char>('0' + digits / TenTo16);
   out[2] = '.';
   out[19] = 'E';
   out[20] = exponent < 0 ? '-' : '+';
-  int magnitude = exponent < 0 ? -exponent : exponent;
-  for (std::size_t position = 23; position >= 21; --position) {
-    out[position] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
+  const auto magnitude = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent); // at most 324
+  out[21] = static_cast<char>('0' + magnitude / 100);
+  WritePair(out.data() + 22, magnitude % 100);
 }
 
 } // namespace
@@ -144,17 +212,15 @@ void WriteDigitsAndExponent(RealText& text, std::uint64_t digits, int exponent)
 RealText FormatReal(double value)
 {
   RealText text;
-  if (std::isnan(value)) {
-    Place(text, "                     Nan");
-    return text;
-  }
-  if (std::isinf(value)) {
-    Place(text, value > 0 ? "                    +Inf" : "                    -Inf");
-    return text;
-  }
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  text.Chars()[0] = (bits >> 63) != 0 ? '-' : ' ';
-  if (value == 0.0) {
+  const bool negative = (bits >> 63) != 0;
+  if (((bits >> 52) & 0x7FF) == 0x7FF) {
+    const bool nan = (bits & ((std::uint64_t{1} << 52) - 1)) != 0;
+    Place(text, nan ? "                     Nan" : negative ? "                    -Inf" : "                    +Inf");
+    return text;
+  }
+  text.Chars()[0] = negative ? '-' : ' ';
+  if ((bits << 1) == 0) {
     WriteDigitsAndExponent(text, 0, 0);
     return text;
   }

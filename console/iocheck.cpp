@@ -5,11 +5,8 @@
 #include "console/inoutres.h"
 #include "console/raise.h"
 
-void IOCheck(StepSite site)
+void RaisePendingError(StepSite site)
 {
-  if (InOutRes == 0) {
-    return;
-  }
   const std::uint16_t code = InOutRes;
   InOutRes = 0;
   if (code == inoutcode::OutOfMemory) {

@@ -4,6 +4,8 @@
 // and raises the matching error object (raise.h): it does not return then.
 #pragma once
 
+#include "console/inoutres.h"
+
 #include <cstdint>
 
 using CodeAddress = std::uintptr_t;
@@ -19,4 +21,12 @@ struct StepSite {
 #define CALLER_SITE() \
   (StepSite{reinterpret_cast<CodeAddress>(__builtin_extract_return_addr(__builtin_return_address(0)))})
 
-void IOCheck(StepSite site);
+// Raises the error that InOutRes holds, and clears it; does not return.
+[[noreturn]] void RaisePendingError(StepSite site);
+
+inline void IOCheck(StepSite site)
+{
+  if (InOutRes != 0) [[unlikely]] {
+    RaisePendingError(site);
+  }
+}

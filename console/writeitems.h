@@ -32,9 +32,11 @@ public:
 
 private:
   Kind kind_;
-  std::string_view text_;
-  Longint integer_ = 0;
-  Double real_ = 0.0;
+  union { // the one that kind_ names
+    std::string_view text_;
+    Longint integer_;
+    Double real_;
+  };
 };
 
 // One write statement. Not inlined: its return address is the place of the
