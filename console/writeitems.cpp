@@ -1,5 +1,5 @@
-// Write statements: each item goes into the output buffer and is checked,
-// then the statement end (line end and flush) is written and checked.
+// Write statements: each item goes into the output buffer and is checked;
+// the statement end (line end and flush) is written and checked last.
 #include "console/writeitems.h"
 
 #include "console/consolechannel.h"
@@ -8,6 +8,7 @@
 #include "console/iocheck.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -28,50 +29,45 @@ std::string_view FormatLongint(Longint value, std::array<char, 11>& buffer)
   return {buffer.data() + start, buffer.size() - start};
 }
 
-void WriteItem(const Item& item)
+void Append(std::string_view bytes)
 {
-  if (InOutRes != 0) {
-    return;
-  }
-  ConsoleChannel& output = OutputChannel();
-  switch (item.GetKind()) {
-  case Item::Kind::Text:
-    output.Append(item.Text());
-    break;
-  case Item::Kind::Integer: {
-    std::array<char, 11> digits;
-    output.Append(FormatLongint(item.Integer(), digits));
-    break;
-  }
-  case Item::Kind::Real:
-    output.Append(FormatReal(item.Real()).View());
-    break;
-  }
-}
-
-void EndStatement(bool endLine)
-{
-  if (InOutRes != 0) {
-    return;
-  }
-  ConsoleChannel& output = OutputChannel();
-  if (endLine) {
-    output.Append(ConsoleChannel::LineEnd);
-  }
   if (InOutRes == 0) {
-    output.Flush();
+    OutputChannel().Append(bytes);
   }
 }
 
 } // namespace
 
-void WriteStatement(std::initializer_list<Item> items, bool endLine)
+void WriteItem(std::string_view text)
 {
   const StepSite site = CALLER_SITE();
-  for (const Item& item : items) {
-    WriteItem(item);
-    IOCheck(site);
+  Append(text);
+  IOCheck(site);
+}
+
+void WriteItem(Longint value)
+{
+  const StepSite site = CALLER_SITE();
+  std::array<char, 11> digits;
+  Append(FormatLongint(value, digits));
+  IOCheck(site);
+}
+
+void WriteItem(Double value)
+{
+  const StepSite site = CALLER_SITE();
+  Append(FormatReal(value).View());
+  IOCheck(site);
+}
+
+void EndStatement(bool endLine)
+{
+  const StepSite site = CALLER_SITE();
+  if (endLine) {
+    Append(ConsoleChannel::LineEnd);
   }
-  EndStatement(endLine);
+  if (InOutRes == 0) {
+    OutputChannel().Flush();
+  }
   IOCheck(site);
 }

@@ -10,49 +10,35 @@
 #include "console/shortstring.h"
 #include "console/types.h"
 
-#include <initializer_list>
 #include <string_view>
 
-// One item of a write statement.
-class Item {
-public:
-  enum class Kind { Text, Integer, Real };
+// One item, then its check. These are never inlined: the return address of
+// each call is the place of the statement in the routine that wrote it, and a
+// failure report names that place.
+[[gnu::noinline]] void WriteItem(std::string_view text);
+[[gnu::noinline]] void WriteItem(Longint value);
+[[gnu::noinline]] void WriteItem(Double value);
+[[gnu::always_inline]] inline void WriteItem(const ShortString& text)
+{
+  WriteItem(text.View());
+}
 
-  // Implicit on purpose: the items of a statement are written as they are.
-  Item(std::string_view text) : kind_(Kind::Text), text_(text) {}
-  Item(const char* text) : Item(std::string_view{text}) {}
-  Item(const ShortString& text) : Item(text.View()) {}
-  Item(Longint value) : kind_(Kind::Integer), integer_(value) {}
-  Item(Double value) : kind_(Kind::Real), real_(value) {}
+// The end of a statement (the line end if asked for, the flush), then its
+// check.
+[[gnu::noinline]] void EndStatement(bool endLine);
 
-  Kind GetKind() const { return kind_; }
-  std::string_view Text() const { return text_; }
-  Longint Integer() const { return integer_; }
-  Double Real() const { return real_; }
-
-private:
-  Kind kind_;
-  union { // the one that kind_ names
-    std::string_view text_;
-    Longint integer_;
-    Double real_;
-  };
-};
-
-// One write statement. Not inlined: its return address is the place of the
-// statement in the routine that wrote it, which a failure report names.
-[[gnu::noinline]] void WriteStatement(std::initializer_list<Item> items, bool endLine);
-
-// The two statements expand in the calling routine itself, so that the call of
-// WriteStatement, and with it the reported place, stands in that routine.
+// The statements expand in the calling routine itself, so that each of the
+// calls above stands in that routine, at the line of the statement.
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteItems(const Items&... items)
 {
-  WriteStatement({Item(items)...}, false);
+  (WriteItem(items), ...);
+  EndStatement(false);
 }
 
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteLineItems(const Items&... items)
 {
-  WriteStatement({Item(items)...}, true);
+  (WriteItem(items), ...);
+  EndStatement(true);
 }
