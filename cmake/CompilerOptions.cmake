@@ -14,7 +14,10 @@ target_compile_options(project_options INTERFACE
 add_library(own_routines INTERFACE)
 target_compile_options(own_routines INTERFACE -fno-optimize-sibling-calls)
 
-if(NOT VEHICULES_SANITIZE)
+if(WIN32)
+  # A Windows program stands alone: every runtime library is linked in.
+  target_link_options(project_options INTERFACE -static)
+elseif(NOT VEHICULES_SANITIZE)
   # Programs start fast and stand alone: the C++ runtime is linked in. (The
   # sanitizers bring their own allocator and need the shared runtime.)
   target_link_options(project_options INTERFACE -static-libstdc++ -static-libgcc)

@@ -55,11 +55,21 @@ bool OutputIsConsole();
 EncodingTags ReadEncodingTags();
 
 // Whether a console showing `tag` counts characters rather than bytes, so
-// that a short write count there is no failure.
-bool IsUnicodeEncoding(EncodingTag tag);
+// that a short write count there is no failure: the UTF-16, UTF-32, UTF-7
+// and UTF-8 code pages.
+constexpr bool IsUnicodeEncoding(EncodingTag tag)
+{
+  return tag == 1200 || tag == 1201 || tag == 12000 || tag == 12001 || tag == 65000 || tag == 65001;
+}
 
 // Re-encodes `text` from encoding `from` into encoding `to`.
 void Reencode(std::string& text, EncodingTag from, EncodingTag to);
+
+// Keeps address space back for the failure report, and gives it back when
+// memory has run out, so that the report can still read the debug
+// information. Neither allocates from the heap.
+void ReserveReportSpace();
+void ReleaseReportSpace() noexcept;
 
 // Ends the process at once with `status`, without running any destructor.
 [[noreturn]] void ExitProcess(int status) noexcept;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform {
@@ -114,15 +115,29 @@ EncodingTags ReadEncodingTags()
   return {tag, tag, tag};
 }
 
-bool IsUnicodeEncoding(EncodingTag tag)
-{
-  return tag == 1200 || tag == 1201 || tag == 12000 || tag == 12001 || tag == 65000 || tag == Utf8;
-}
-
 void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 {
   // The terminal and the program share the locale's one encoding, so there is
   // never anything to convert here.
+}
+
+namespace {
+constexpr std::size_t ReportSpace = std::size_t{32} << 20;
+void* reportSpace = MAP_FAILED;
+} // namespace
+
+void ReserveReportSpace()
+{
+  // PROT_NONE and MAP_NORESERVE: address space only, no memory.
+  reportSpace = ::mmap(nullptr, ReportSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+}
+
+void ReleaseReportSpace() noexcept
+{
+  if (reportSpace != MAP_FAILED) {
+    ::munmap(reportSpace, ReportSpace);
+    reportSpace = MAP_FAILED;
+  }
 }
 
 void ExitProcess(int status) noexcept

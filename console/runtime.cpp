@@ -12,30 +12,8 @@
 #include "console/symbols.h"
 
 #include <new>
-#include <sys/mman.h>
 
 namespace {
-
-// Address space kept back for the report: when memory is exhausted, it is
-// given back so that the debug information can still be read.
-class ReportReserve {
-public:
-  static constexpr std::size_t Size = std::size_t{32} << 20;
-
-  ReportReserve() : area_(::mmap(nullptr, Size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
-  void Release()
-  {
-    if (area_ != MAP_FAILED) {
-      ::munmap(area_, Size);
-      area_ = MAP_FAILED;
-    }
-  }
-
-private:
-  void* area_;
-};
-
-ReportReserve* reserve = nullptr;
 
 // Called by the allocator when it cannot obtain memory: the failure is raised
 // at the place of the allocation.
@@ -50,7 +28,7 @@ public:
   {
     platform::PrepareProcess();
     OpenConsole(input_, output_, tags_);
-    reserve = &reserve_;
+    platform::ReserveReportSpace();
     SetFailureHandler(ReportAndExit);
     std::set_new_handler(OutOfMemory);
   }
@@ -63,17 +41,14 @@ private:
   platform::EncodingTags tags_ = platform::ReadEncodingTags();
   StandardInputSource input_;
   StandardOutputSink output_;
-  ReportReserve reserve_;
 };
 
 } // namespace
 
 void ReportAndExit(const RaisedFailure& failure)
 {
-  if (reserve != nullptr) {
-    reserve->Release();
-  }
-  static ReportText text; // static: the report must not need stack it may lack
+  platform::ReleaseReportSpace();
+  static ReportText text; // 8 KiB, kept off the stack
   BuildReport(text, failure, DescribeAddress);
   platform::WriteDiagnostic({text.View().data(), text.View().size()});
   OutputChannel().Flush();

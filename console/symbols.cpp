@@ -1,12 +1,9 @@
-// The debug-information lookup, through the toolchain's back-trace library.
-// Its state is made on the first lookup only (start-up pays nothing) and its
-// memory comes straight from the system, not from the allocator, so a report
-// on memory exhaustion still finds its names.
+// The rules by which a report names routines and files; the lookup itself is
+// the platform's (symbols_libbacktrace.cpp, symbols_none.cpp).
 #include "console/symbols.h"
 
 #include <algorithm>
 #include <array>
-#include <backtrace.h>
 #include <cctype>
 
 namespace {
@@ -15,33 +12,6 @@ namespace {
 constexpr std::string_view SourceRoot = SYSTEM_SOURCE_ROOT;
 constexpr std::array<std::string_view, 3> OwnDirectories{"/vehicles/", "/collection/", "/programs/"};
 
-void IgnoreError(void* /*data*/, const char* /*message*/, int /*error*/) {}
-
-backtrace_state* State()
-{
-  static backtrace_state* const state = backtrace_create_state(nullptr, 0, IgnoreError, nullptr);
-  return state;
-}
-
-// The outermost routine at an address: with inlining, the library reports the
-// inlined routines first and the routine that holds them last.
-struct Location {
-  const char* function = nullptr;
-  const char* file = nullptr;
-  int line = 0;
-};
-
-int KeepLast(void* data, std::uintptr_t /*pc*/, const char* file, int line, const char* function)
-{
-  *static_cast<Location*>(data) = {function, file, line};
-  return 0;
-}
-
-std::string_view BareName(std::string_view path)
-{
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // The last component of an Itanium nested name, _ZN...E: a source name
 // (length and identifier) or a constructor (C1, C2) or destructor (D0-D2).
@@ -96,6 +66,12 @@ std::string_view ReportedRoutineName(std::string_view linkageName, std::span<cha
   return {buffer.data(), length};
 }
 
+std::string_view BareName(std::string_view path)
+{
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 bool IsOwnSourceFile(std::string_view path)
 {
   if (!path.starts_with(SourceRoot)) {
@@ -106,27 +82,3 @@ bool IsOwnSourceFile(std::string_view path)
                      [inside](std::string_view directory) { return inside.starts_with(directory); });
 }
 
-FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer)
-{
-  FrameDescription frame;
-  frame.address = address;
-  backtrace_state* const state = State();
-  if (state == nullptr || address == 0) {
-    return frame;
-  }
-  // A return address follows its call: the line of the call is the one of the
-  // byte before it.
-  Location location;
-  backtrace_pcinfo(state, address - 1, KeepLast, IgnoreError, &location);
-  if (location.file == nullptr || !IsOwnSourceFile(location.file)) {
-    return frame;
-  }
-  frame.file = BareName(location.file);
-  if (location.line > 0) {
-    frame.line = static_cast<unsigned>(location.line);
-  }
-  if (location.function != nullptr) {
-    frame.routine = ReportedRoutineName(location.function, nameBuffer);
-  }
-  return frame;
-}

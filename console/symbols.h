@@ -20,3 +20,6 @@ std::string_view ReportedRoutineName(std::string_view linkageName, std::span<cha
 
 // Whether a source file belongs to the system's own routines.
 bool IsOwnSourceFile(std::string_view path);
+
+// The file name alone, without its directory.
+std::string_view BareName(std::string_view path);

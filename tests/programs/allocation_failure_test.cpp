@@ -34,7 +34,7 @@ ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long fai
     ::setenv("FAILING_MALLOC_AT", std::to_string(failAt).c_str(), 1);
     ::setenv("FAILING_MALLOC_COUNT", countFile.c_str(), 1);
   };
-  return RunProcess(ProgramPath(sweep.program), sweep.input, options);
+  return RunProcess(ProgramCommand(sweep.program), sweep.input, options);
 }
 
 class AllocationFailure : public ::testing::TestWithParam<SweepCase> {};

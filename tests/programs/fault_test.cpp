@@ -70,7 +70,7 @@ TEST_P(Fault, EndsWithTheReportAnd217)
   options.prepareChild = fault.prepareChild;
   options.captureOut = fault.captureOut;
   options.feedInput = fault.feedInput;
-  const ProcessResult result = RunProcess(ProgramPath(fault.program), "Alpha\n10\n7\n\n", options);
+  const ProcessResult result = RunProcess(ProgramCommand(fault.program), "Alpha\n10\n7\n\n", options);
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);
@@ -110,7 +110,7 @@ TEST(InputFault, EndOfInputIsNoFailure)
   ProcessOptions options;
   options.feedInput = false;
   options.prepareChild = [] { Replace(0, "/dev/null", O_RDONLY); };
-  const ProcessResult result = RunProcess(ProgramPath("carfleet"), "", options);
+  const ProcessResult result = RunProcess(ProgramCommand("carfleet"), "", options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
 }

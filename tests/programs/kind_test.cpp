@@ -23,7 +23,7 @@ TEST_P(Kind, SelectsTheVehicle)
     const bool fleet = program == "carfleet";
     const std::string input = (fleet ? "oui\n" : "") + std::string{GetParam().kind} + "\nB\n1\n1\n" +
                               (GetParam().utility ? "3\n" : "") + (fleet ? "STOP\n" : "") + "\n";
-    const ProcessResult result = RunProcess(ProgramPath(program), input);
+    const ProcessResult result = RunProcess(ProgramCommand(program), input);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.find("Cubage : 3\r\n") != std::string::npos, GetParam().utility) << result.out;
   }

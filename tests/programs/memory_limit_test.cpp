@@ -27,7 +27,7 @@ ProcessResult RunLimited(const std::string& program, const std::string& input)
   ProcessOptions options;
   options.prepareChild = LimitAddressSpace;
   options.limit = std::chrono::seconds{60};
-  return RunProcess(ProgramPath(program), input, options);
+  return RunProcess(ProgramCommand(program), input, options);
 }
 
 TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)

@@ -91,7 +91,7 @@ TEST_P(RandomInput, EndsNormallyOrWithAReport)
   std::mt19937 random{static_cast<std::mt19937::result_type>(std::hash<std::string>{}(program))};
   for (int run = 0; run < RunsPerProgram; ++run) {
     const std::string input = run % 2 == 0 ? RandomBytes(random) : Mutated(transcripts[random() % transcripts.size()], random);
-    const ProcessResult result = RunProcess(ProgramPath(program), input);
+    const ProcessResult result = RunProcess(ProgramCommand(program), input);
     SCOPED_TRACE("run " + std::to_string(run));
     ASSERT_FALSE(result.timedOut);
     ASSERT_EQ(result.signal, 0);

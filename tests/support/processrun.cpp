@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,8 +44,13 @@ void CloseIfOpen(int& fd)
 
 } // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::string& input, const ProcessOptions& options)
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
 {
+  std::vector<char*> arguments;
+  for (const std::string& argument : command) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
   // A test process must survive a child that stops reading its input.
   std::signal(SIGPIPE, SIG_IGN);
   Pipe in;
@@ -63,8 +69,12 @@ ProcessResult RunProcess(const std::string& program, const std::string& input, c
     if (options.prepareChild) {
       options.prepareChild();
     }
+    if (std::string_view{PROGRAM_LAUNCHER}.size() > 0) {
+      ::setenv("WINEPREFIX", WINE_PREFIX, 1);
+      ::setenv("WINEDEBUG", "-all", 1);
+    }
     ::signal(SIGPIPE, SIG_DFL);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(arguments[0], arguments.data());
     ::_exit(127);
   }
   ::close(in.read);
@@ -144,7 +154,16 @@ ProcessResult RunProcess(const std::string& program, const std::string& input, c
 
 std::string ProgramPath(const std::string& name)
 {
-  return std::string{PROGRAMS_DIR} + "/" + name;
+  return std::string{PROGRAMS_DIR} + "/" + name + PROGRAM_SUFFIX;
+}
+
+std::vector<std::string> ProgramCommand(const std::string& name)
+{
+  const std::string launcher = PROGRAM_LAUNCHER;
+  if (launcher.empty()) {
+    return {ProgramPath(name)};
+  }
+  return {launcher, ProgramPath(name)};
 }
 
 std::string SourceRoot()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ProcessResult {
   std::string out;
@@ -27,10 +28,16 @@ struct ProcessOptions {
   std::chrono::milliseconds limit{20'000};
 };
 
-ProcessResult RunProcess(const std::string& program, const std::string& input, const ProcessOptions& options = {});
+// Runs `command` (the program and its arguments).
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input,
+                         const ProcessOptions& options = {});
 
 // The path of one of the four programs in the build tree.
 std::string ProgramPath(const std::string& name);
+
+// The command that runs one of the four programs: the program itself, or,
+// where the programs under test are Windows ones, the program under Wine.
+std::vector<std::string> ProgramCommand(const std::string& name);
 
 // The directory holding the system's sources.
 std::string SourceRoot();

@@ -1,0 +1,127 @@
+// The platform layer on Windows: ReadFile and WriteFile on the standard
+// handles, the console's code pages and the system's default one.
+//
+// A broken pipe on input is the end of input. A failed read is mapped as on
+// Linux: 6 for a bad handle, 5 for a refused access, 30 for any other failure.
+#include "console/platform.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+std::uint16_t ReadErrorCode(DWORD error)
+{
+  switch (error) {
+  case ERROR_INVALID_HANDLE:
+    return 6; // Invalid file handle
+  case ERROR_ACCESS_DENIED:
+    return 5; // Access denied
+  default:
+    return 30; // Read fault
+  }
+}
+
+DWORD Clamp(std::size_t size)
+{
+  return size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+}
+
+void* reportSpace = nullptr;
+constexpr std::size_t ReportSpace = std::size_t{32} << 20;
+
+} // namespace
+
+void PrepareProcess()
+{
+  // No error dialog may wait for a user who is not there.
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+}
+
+ReadOutcome ReadInput(std::span<char> into)
+{
+  DWORD got = 0;
+  if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), into.data(), Clamp(into.size()), &got, nullptr)) {
+    return {got, 0};
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE) {
+    return {0, 0};
+  }
+  return {0, ReadErrorCode(error)};
+}
+
+WriteOutcome WriteOutput(std::span<const char> bytes)
+{
+  DWORD put = 0;
+  if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), Clamp(bytes.size()), &put, nullptr)) {
+    return {0, true};
+  }
+  return {put, false};
+}
+
+void WriteDiagnostic(std::span<const char> bytes) noexcept
+{
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(error, bytes.data(), Clamp(bytes.size()), &put, nullptr) || put == 0) {
+      return;
+    }
+    bytes = bytes.subspan(put);
+  }
+}
+
+bool OutputIsConsole()
+{
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+EncodingTags ReadEncodingTags()
+{
+  return {::GetConsoleCP(), ::GetConsoleOutputCP(), ::GetACP()};
+}
+
+void Reencode(std::string& text, EncodingTag from, EncodingTag to)
+{
+  // Through UTF-16: the console's input code page to wide characters, then
+  // to the system's default code page.
+  if (text.empty()) {
+    return;
+  }
+  const int length = static_cast<int>(text.size());
+  const int wideLength = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  if (wideLength <= 0) {
+    return;
+  }
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  ::MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
+  const int narrowLength = ::WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (narrowLength <= 0) {
+    return;
+  }
+  std::string converted(static_cast<std::size_t>(narrowLength), '\0');
+  ::WideCharToMultiByte(to, 0, wide.data(), wideLength, converted.data(), narrowLength, nullptr, nullptr);
+  text = std::move(converted);
+}
+
+void ReserveReportSpace()
+{
+  reportSpace = ::VirtualAlloc(nullptr, ReportSpace, MEM_RESERVE, PAGE_NOACCESS);
+}
+
+void ReleaseReportSpace() noexcept
+{
+  if (reportSpace != nullptr) {
+    ::VirtualFree(reportSpace, 0, MEM_RELEASE);
+    reportSpace = nullptr;
+  }
+}
+
+void ExitProcess(int status) noexcept
+{
+  ::ExitProcess(static_cast<UINT>(status));
+}
+
+} // namespace platform
