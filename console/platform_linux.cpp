@@ -5,12 +5,12 @@
 // 30 for any other failure. A broken pipe on input is the end of input.
 #include "console/platform.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
-#include <locale.h>
+#include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,12 +38,36 @@ std::uint16_t ReadErrorCode(int error)
   }
 }
 
-EncodingTag TagOfCodeset(const char* codeset)
+// The locale's name as the C library would take it: LC_ALL, else LC_CTYPE,
+// else LANG.
+std::string_view LocaleName()
 {
-  if (std::strcmp(codeset, "UTF-8") == 0) {
-    return Utf8;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      return value;
+    }
   }
-  return UsAscii;
+  return "C";
+}
+
+// Whether a locale name's code set ("language_TERRITORY.codeset@modifier") is
+// UTF-8, however it is spelt.
+bool NamesUtf8(std::string_view locale)
+{
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) {
+    return false;
+  }
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string folded;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') {
+      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return folded == "utf8";
 }
 
 } // namespace
@@ -106,12 +130,9 @@ bool OutputIsConsole()
 EncodingTags ReadEncodingTags()
 {
   // The user's locale names the encoding of the terminal, for input and
-  // output alike; it is read without changing the process's own locale.
-  EncodingTag tag = UsAscii;
-  if (const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{}); user != locale_t{}) {
-    tag = TagOfCodeset(::nl_langinfo_l(CODESET, user));
-    ::freelocale(user);
-  }
+  // output alike. Its name says whether that is UTF-8, the one distinction
+  // made here; reading the name costs no file access at start-up.
+  const EncodingTag tag = NamesUtf8(LocaleName()) ? Utf8 : UsAscii;
   return {tag, tag, tag};
 }
 
