@@ -7,19 +7,25 @@ if(NOT VEHICULES_WINE_PROGRAMS)
   return()
 endif()
 find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(NOT WINE64)
-  message(FATAL_ERROR "VEHICULES_WINE_PROGRAMS is set but wine64 was not found")
+find_program(WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT WINE64 OR NOT WINESERVER)
+  message(FATAL_ERROR "VEHICULES_WINE_PROGRAMS is set but wine64 or its server was not found")
 endif()
 
-add_test_support(test_support_wine "${VEHICULES_WINE_PROGRAMS}" ".exe" "${WINE64}")
-add_test_program(wine_transcript_test
-  SOURCES programs/transcript_test.cpp
+add_test_support(test_support_wine "${VEHICULES_WINE_PROGRAMS}" ".exe" "${WINE64}" 0)
+add_test_program(wine_programs_test
+  SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
   SUPPORT test_support_wine
   LABELS wine
   FIXTURE wine_prefix)
-target_compile_definitions(wine_transcript_test PRIVATE REPORT_NAMES=0)
 
-# The Wine prefix is made once, before the tests that share it.
-add_test(NAME wine.prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix
-         WINEDEBUG=-all ${WINE64} ${VEHICULES_WINE_PROGRAMS}/carsheet.exe)
-set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300)
+# The Wine prefix is made once, and its server started, before the tests
+# that share them; the server is stopped after them.
+foreach(action start stop)
+  add_test(NAME wine.server_${action}
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix WINEDEBUG=-all
+            ${CMAKE_COMMAND} -DACTION=${action} -DWINE64=${WINE64} -DWINESERVER=${WINESERVER}
+            -DPROGRAM=${VEHICULES_WINE_PROGRAMS}/carsheet.exe -P ${CMAKE_CURRENT_SOURCE_DIR}/wineserver.cmake)
+endforeach()
+set_tests_properties(wine.server_start PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300)
+set_tests_properties(wine.server_stop PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine TIMEOUT 60)

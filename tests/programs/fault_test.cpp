@@ -20,6 +20,7 @@ struct FaultCase {
   bool captureOut;
   bool feedInput;
   std::string report; // pattern of standard error; empty: not checked
+  bool underWine;     // whether Wine passes the fault on to the program
 };
 
 void Replace(int fd, const char* path, int flags)
@@ -66,6 +67,9 @@ class Fault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(Fault, EndsWithTheReportAnd217)
 {
   const FaultCase& fault = GetParam();
+  if (ProgramsRunUnderWine() && !fault.underWine) {
+    GTEST_SKIP() << "Wine puts a handle of its own in place of this descriptor";
+  }
   ProcessOptions options;
   options.prepareChild = fault.prepareChild;
   options.captureOut = fault.captureOut;
@@ -82,26 +86,26 @@ TEST_P(Fault, EndsWithTheReportAnd217)
 INSTANTIATE_TEST_SUITE_P(
     Platform, Fault,
     ::testing::Values(
-        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt},
-        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt},
-        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt},
+        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt, false},
+        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt, true},
+        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt, true},
         FaultCase{"fleet_output_device_full", "carfleet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true,
-                  FleetQuestion},
-        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle")},
+                  FleetQuestion, true},
+        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle"), false},
         FaultCase{"input_a_directory", "carsheet", [] { Replace(0, "/", O_RDONLY | O_DIRECTORY); }, true, false,
-                  FirstRead("Access denied")},
+                  FirstRead("Access denied"), false},
         FaultCase{"report_cannot_be_written", "carsheet",
                   [] {
                     ::close(1);
                     ::close(2);
                   },
-                  false, true, ""},
+                  false, true, "", false},
         FaultCase{"report_on_a_full_device", "carsheet",
                   [] {
                     Replace(1, "/dev/full", O_WRONLY);
                     Replace(2, "/dev/full", O_WRONLY);
                   },
-                  false, true, ""}),
+                  false, true, "", true}),
     CaseName{});
 
 // A broken pipe on input is the end of input: the run goes through normally.

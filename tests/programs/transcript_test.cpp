@@ -56,17 +56,6 @@ std::string WithExtension(const std::filesystem::path& base, const char* extensi
   return base.string() + extension;
 }
 
-// Where the programs cannot name their routines (Windows), a report is its
-// first two lines and back-trace lines with addresses alone.
-std::string ExpectedReport(const std::string& pattern)
-{
-  if (REPORT_NAMES) {
-    return pattern;
-  }
-  const std::size_t second = pattern.find('\n', pattern.find('\n') + 1);
-  return pattern.substr(0, second + 1) + "{more}\n\n";
-}
-
 class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesItsFiles)
@@ -85,7 +74,7 @@ TEST_P(Transcript, MatchesItsFiles)
   EXPECT_EQ(result.status, expectedStatus);
   EXPECT_EQ(Escaped(result.out), Escaped(expectedOut));
   if (std::filesystem::exists(WithExtension(c.base, ".err"))) {
-    EXPECT_EQ(MatchReport(ExpectedReport(ReadFile(WithExtension(c.base, ".err"))), result.err), "") << Escaped(result.err);
+    EXPECT_EQ(MatchReport(ReadFile(WithExtension(c.base, ".err")), result.err), "") << Escaped(result.err);
   } else {
     EXPECT_EQ(Escaped(result.err), "");
   }

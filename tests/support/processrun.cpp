@@ -69,7 +69,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
     if (options.prepareChild) {
       options.prepareChild();
     }
-    if (std::string_view{PROGRAM_LAUNCHER}.size() > 0) {
+    if (ProgramsRunUnderWine()) {
       ::setenv("WINEPREFIX", WINE_PREFIX, 1);
       ::setenv("WINEDEBUG", "-all", 1);
     }
@@ -157,10 +157,15 @@ std::string ProgramPath(const std::string& name)
   return std::string{PROGRAMS_DIR} + "/" + name + PROGRAM_SUFFIX;
 }
 
+bool ProgramsRunUnderWine()
+{
+  return std::string_view{PROGRAM_LAUNCHER}.size() > 0;
+}
+
 std::vector<std::string> ProgramCommand(const std::string& name)
 {
   const std::string launcher = PROGRAM_LAUNCHER;
-  if (launcher.empty()) {
+  if (!ProgramsRunUnderWine()) {
     return {ProgramPath(name)};
   }
   return {launcher, ProgramPath(name)};

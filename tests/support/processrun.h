@@ -39,5 +39,9 @@ std::string ProgramPath(const std::string& name);
 // where the programs under test are Windows ones, the program under Wine.
 std::vector<std::string> ProgramCommand(const std::string& name);
 
+// Whether the programs under test run under Wine, which gives a program
+// handles of its own in place of closed or unreadable Unix descriptors.
+bool ProgramsRunUnderWine();
+
 // The directory holding the system's sources.
 std::string SourceRoot();
