@@ -80,30 +80,31 @@ void BM_FormatReal(benchmark::State& state)
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Snprintf(benchmark::State& state)
+// A library's conversion into `text`, returning the length of its text.
+using LibraryConversion = std::size_t (*)(double value, char* text, std::size_t size);
+
+std::size_t WithSnprintf(double value, char* text, std::size_t size)
 {
-  const std::vector<double>& values = Set(state.range(0));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    char text[40];
-    const int length = std::snprintf(text, sizeof text, "%.16E", values[i]);
-    char out[24];
-    Reshape(text, static_cast<std::size_t>(length), out);
-    benchmark::DoNotOptimize(out);
-    i = i + 1 == values.size() ? 0 : i + 1;
-  }
-  state.SetItemsProcessed(state.iterations());
+  return static_cast<std::size_t>(std::snprintf(text, size, "%.16E", value));
 }
 
-void BM_ToChars(benchmark::State& state)
+std::size_t WithToChars(double value, char* text, std::size_t size)
+{
+  const std::to_chars_result result = std::to_chars(text, text + size, value, std::chars_format::scientific, 16);
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+// A library's conversion, then the reshaping of its text to ours.
+template <LibraryConversion convert>
+void BM_Library(benchmark::State& state)
 {
   const std::vector<double>& values = Set(state.range(0));
   std::size_t i = 0;
   for (auto _ : state) {
     char text[40];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, values[i], std::chars_format::scientific, 16);
+    const std::size_t length = convert(values[i], text, sizeof text);
     char out[24];
-    Reshape(text, static_cast<std::size_t>(result.ptr - text), out);
+    Reshape(text, length, out);
     benchmark::DoNotOptimize(out);
     i = i + 1 == values.size() ? 0 : i + 1;
   }
@@ -112,8 +113,8 @@ void BM_ToChars(benchmark::State& state)
 
 // Argument 0: random bit patterns; 1: sums of taxes.
 BENCHMARK(BM_FormatReal)->ArgName("set")->Arg(0)->Arg(1);
-BENCHMARK(BM_Snprintf)->ArgName("set")->Arg(0)->Arg(1);
-BENCHMARK(BM_ToChars)->ArgName("set")->Arg(0)->Arg(1);
+BENCHMARK(BM_Library<WithSnprintf>)->Name("BM_Snprintf")->ArgName("set")->Arg(0)->Arg(1);
+BENCHMARK(BM_Library<WithToChars>)->Name("BM_ToChars")->ArgName("set")->Arg(0)->Arg(1);
 
 } // namespace
 
