@@ -68,6 +68,7 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to);
 // Keeps address space back for the failure report, and gives it back when
 // memory has run out, so that the report can still read the debug
 // information. Neither allocates from the heap.
+inline constexpr std::size_t ReportSpaceSize = std::size_t{32} << 20;
 void ReserveReportSpace();
 void ReleaseReportSpace() noexcept;
 

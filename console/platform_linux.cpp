@@ -143,20 +143,19 @@ void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 }
 
 namespace {
-constexpr std::size_t ReportSpace = std::size_t{32} << 20;
 void* reportSpace = MAP_FAILED;
 } // namespace
 
 void ReserveReportSpace()
 {
   // PROT_NONE and MAP_NORESERVE: address space only, no memory.
-  reportSpace = ::mmap(nullptr, ReportSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  reportSpace = ::mmap(nullptr, ReportSpaceSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
 }
 
 void ReleaseReportSpace() noexcept
 {
   if (reportSpace != MAP_FAILED) {
-    ::munmap(reportSpace, ReportSpace);
+    ::munmap(reportSpace, ReportSpaceSize);
     reportSpace = MAP_FAILED;
   }
 }

@@ -28,7 +28,6 @@ DWORD Clamp(std::size_t size)
 }
 
 void* reportSpace = nullptr;
-constexpr std::size_t ReportSpace = std::size_t{32} << 20;
 
 } // namespace
 
@@ -108,7 +107,7 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to)
 
 void ReserveReportSpace()
 {
-  reportSpace = ::VirtualAlloc(nullptr, ReportSpace, MEM_RESERVE, PAGE_NOACCESS);
+  reportSpace = ::VirtualAlloc(nullptr, ReportSpaceSize, MEM_RESERVE, PAGE_NOACCESS);
 }
 
 void ReleaseReportSpace() noexcept
