@@ -17,6 +17,12 @@ target_compile_options(own_routines INTERFACE -fno-optimize-sibling-calls)
 if(WIN32)
   # A Windows program stands alone: every runtime library is linked in.
   target_link_options(project_options INTERFACE -static)
+elseif(VEHICULES_FUZZ)
+  # Everything is instrumented for libFuzzer and checked by the sanitizers;
+  # the only programs are the fuzz targets, linked with libFuzzer's driver.
+  target_compile_options(project_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  target_link_options(project_options INTERFACE -fsanitize=fuzzer,address,undefined)
 elseif(NOT VEHICULES_SANITIZE)
   # Programs start fast and stand alone: the C++ runtime is linked in. (The
   # sanitizers bring their own allocator and need the shared runtime.)
