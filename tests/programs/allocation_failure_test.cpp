@@ -21,10 +21,7 @@ struct SweepCase {
   const char* input;
 };
 
-const std::string OutOfMemoryReport = "An unhandled exception occurred at ${addr}:\n"
-                                      "EOutOfMemory: Out of memory\n"
-                                      "{trace}\n"
-                                      "\n";
+const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory");
 
 ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long failAt, const std::string& countFile)
 {

@@ -43,8 +43,7 @@ void PipeWithoutReader()
 
 std::string ReportAt(const std::string& message, const std::string& unitLine, const std::string& mainLine)
 {
-  return "An unhandled exception occurred at ${addr}:\n"
-         "EInOutError: " + message + "\n" + unitLine + "\n" + mainLine + "\n{more}\n\n";
+  return ReportPattern("EInOutError: " + message, unitLine + "\n" + mainLine + "\n{more}");
 }
 
 const std::string FirstPrompt = ReportAt(

@@ -17,10 +17,7 @@ void LimitAddressSpace()
   ::setrlimit(RLIMIT_AS, &limit);
 }
 
-const std::string OutOfMemoryReport = "An unhandled exception occurred at ${addr}:\n"
-                                      "EOutOfMemory: Out of memory\n"
-                                      "{trace}\n"
-                                      "\n";
+const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory");
 
 ProcessResult RunLimited(const std::string& program, const std::string& input)
 {

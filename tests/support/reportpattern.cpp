@@ -144,6 +144,11 @@ int SourceLineOf(const std::string& file, const std::string& text)
   return found;
 }
 
+std::string ReportPattern(const std::string& error, const std::string& trace)
+{
+  return "An unhandled exception occurred at ${addr}:\n" + error + "\n" + trace + "\n\n";
+}
+
 std::string MatchReport(const std::string& pattern, const std::string& actual)
 {
   std::vector<std::string> expected = Split(pattern, "\n");

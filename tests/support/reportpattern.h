@@ -8,6 +8,11 @@
 
 #include <string>
 
+// The pattern of a whole report: its first line, the error line `error`
+// ("EOutOfMemory: Out of memory"), the pattern lines `trace`, the empty last
+// line.
+std::string ReportPattern(const std::string& error, const std::string& trace = "{trace}");
+
 // Empty when `actual` matches `pattern`; otherwise what is wrong. Where the
 // programs under test cannot name routines, only the first two lines of the
 // pattern are kept, and the back-trace lines must show addresses alone.
