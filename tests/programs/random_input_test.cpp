@@ -2,14 +2,13 @@
 // the four programs. Every run must end with status 0 and nothing on standard
 // error, or with 217 and a well-formed report; never a signal, a hang or any
 // other status. The count of runs and their size are bounded.
+#include "support/casefiles.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,7 @@ namespace {
 
 constexpr int RunsPerProgram = 150;
 
-const std::string InvalidInputReport = "An unhandled exception occurred at ${addr}:\n"
-                                       "EInOutError: Invalid input\n"
-                                       "{trace}\n"
-                                       "\n";
+const std::string InvalidInputReport = ReportPattern("EInOutError: Invalid input");
 
 // The pieces random inputs are made of: the risky bytes and tokens.
 const std::vector<std::string> Pieces = {
@@ -46,13 +42,8 @@ std::string RandomBytes(std::mt19937& random)
 std::vector<std::string> TranscriptInputs(const std::string& program)
 {
   std::vector<std::string> inputs;
-  for (const auto& file : std::filesystem::directory_iterator{SourceRoot() + "/tests/cases/" + program}) {
-    if (file.path().extension() == ".in") {
-      std::ifstream in{file.path(), std::ios::binary};
-      std::ostringstream content;
-      content << in.rdbuf();
-      inputs.push_back(content.str());
-    }
+  for (const std::filesystem::path& base : CaseBases(program)) {
+    inputs.push_back(ReadBytes(base.string() + ".in"));
   }
   return inputs;
 }
