@@ -80,19 +80,17 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   ::close(in.read);
   ::close(out.write);
   ::close(err.write);
-  if (!options.feedInput) {
+  if (!options.feedInput || input.empty()) {
     CloseIfOpen(in.write);
+  } else {
+    ::fcntl(in.write, F_SETFL, O_NONBLOCK);
   }
   if (!options.captureOut) {
     CloseIfOpen(out.read);
   }
-  ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
   ProcessResult result;
   std::size_t fed = 0;
-  if (in.write >= 0 && input.empty()) {
-    CloseIfOpen(in.write);
-  }
   const auto deadline = std::chrono::steady_clock::now() + options.limit;
   while (in.write >= 0 || out.read >= 0 || err.read >= 0) {
     const auto left =

@@ -6,7 +6,6 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 PtySession::PtySession(const std::string& program)
@@ -71,10 +70,9 @@ void PtySession::ReadFor(std::chrono::milliseconds span)
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      return;
+    if (left.count() <= 0 || !ReadSome(left)) {
+      return; // the span is over, or the program has closed the terminal
     }
-    ReadSome(left);
   }
 }
 

@@ -21,7 +21,8 @@ public:
 
   // Reads until the screen (everything shown so far) ends with `text`.
   bool WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds{10});
-  // Reads whatever comes within `span`.
+  // Reads whatever comes within `span`, or until the program closes the
+  // terminal.
   void ReadFor(std::chrono::milliseconds span);
   // Types `line` and Enter.
   void TypeLine(const std::string& line);
