@@ -26,9 +26,11 @@ protected:
   }
 };
 
+// A tax and the entry lines that vary for it: the age and the fiscal
+// horsepower of a car, the Cubage of a utility vehicle aged 10 with 7.
 struct TaxCase {
   const char* name;
-  const char* ageAndCv; // the two entry lines
+  const char* lines;
   double tax;
 };
 
@@ -36,7 +38,7 @@ class CarTax : public Vehicle, public ::testing::WithParamInterface<TaxCase> {};
 
 TEST_P(CarTax, IsComputedInBinary32)
 {
-  const auto car = Entered<TVoiture>(std::string{"Brand\n"} + GetParam().ageAndCv);
+  const auto car = Entered<TVoiture>(std::string{"Brand\n"} + GetParam().lines);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(car->Taxe()), std::bit_cast<std::uint64_t>(GetParam().tax));
 }
 
@@ -51,26 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TaxCase{"smallest", "-2147483648\n-2147483648\n", -75161927680.0}),
     CaseName{});
 
-struct UtilityCase {
-  const char* name;
-  const char* cubage;
-  double tax;
-};
-
-class UtilityTax : public Vehicle, public ::testing::WithParamInterface<UtilityCase> {};
+class UtilityTax : public Vehicle, public ::testing::WithParamInterface<TaxCase> {};
 
 TEST_P(UtilityTax, AddsAHundredthPerUnitOfCubage)
 {
-  const auto utility = Entered<TUtilitaire>(std::string{"Brand\n10\n7\n"} + GetParam().cubage);
+  const auto utility = Entered<TUtilitaire>(std::string{"Brand\n10\n7\n"} + GetParam().lines);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(utility->Taxe()), std::bit_cast<std::uint64_t>(GetParam().tax));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cubage, UtilityTax,
-    ::testing::Values(UtilityCase{"typical", "1500\n", 275.0}, UtilityCase{"zero_as_the_car", "0\n", 260.0},
-                      UtilityCase{"near_263_33", "333\n", 333 * 0.01 + 260.0},
-                      UtilityCase{"negative", "-1\n", -1 * 0.01 + 260.0},
-                      UtilityCase{"smallest", "-2147483648\n", -2147483648.0 * 0.01 + 260.0}),
+    ::testing::Values(TaxCase{"typical", "1500\n", 275.0}, TaxCase{"zero_as_the_car", "0\n", 260.0},
+                      TaxCase{"near_263_33", "333\n", 333 * 0.01 + 260.0},
+                      TaxCase{"negative", "-1\n", -1 * 0.01 + 260.0},
+                      TaxCase{"smallest", "-2147483648\n", -2147483648.0 * 0.01 + 260.0}),
     CaseName{});
 
 TEST_F(Vehicle, CarEntryAndDisplay)
