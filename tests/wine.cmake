@@ -23,7 +23,7 @@ add_test_program(wine_programs_test
 # that share them; the server is stopped after them.
 foreach(action start stop)
   add_test(NAME wine.server_${action}
-    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix WINEDEBUG=-all
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
             ${CMAKE_COMMAND} -DACTION=${action} -DWINE64=${WINE64} -DWINESERVER=${WINESERVER}
             -DPROGRAM=${VEHICULES_WINE_PROGRAMS}/carsheet.exe -P ${CMAKE_CURRENT_SOURCE_DIR}/wineserver.cmake)
 endforeach()
