@@ -1,7 +1,7 @@
 // FormatReal against the C library's snprintf("%.16E") and std::to_chars
 // (scientific, 16 digits), each reshaped into the same 24-character text, on
 // the same values: random finite bit patterns, and sums of taxes.
-#include "console/formatreal.h"
+#include "realform/formatreal.h"
 
 #include <benchmark/benchmark.h>
 #include <bit>

@@ -1,7 +1,7 @@
 // The console reads over an in-memory source in 256-byte refills, as from a
 // pipe: integer entries, and single lines of 50 and 200 MB through
 // ReadLongLine (the time per byte must not grow with the line).
-#include "console/consolechannel.h"
+#include "io/consolestate.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
 #include "support/fakestreams.h"
@@ -47,7 +47,7 @@ void BM_ReadIntegerLine(benchmark::State& state)
     RecordingSink sink;
     OpenConsole(source, sink, {65001, 65001, 65001});
     Longint value = 0;
-    while (InputChannel().HasByte()) {
+    while (console.input.RefillIfExhausted()) {
       ReadIntegerLine(value);
       benchmark::DoNotOptimize(value);
     }

@@ -10,6 +10,7 @@ target_compile_options(project_warnings INTERFACE
   -Wold-style-cast  # casts say which kind they are
   -Wnon-virtual-dtor # a polymorphic class must be released as what it is
   -Woverloaded-virtual # a hidden virtual is almost always a mistake
+  -Wsuggest-override # an overriding function says so
 )
 if(VEHICULES_WARNINGS_AS_ERRORS)
   target_compile_options(project_warnings INTERFACE -Werror)

@@ -2,14 +2,17 @@
 // in visible stages (sign, base prefix, digits, range).
 #include "console/readinteger.h"
 
-#include "console/consolechannel.h"
-#include "console/inoutres.h"
-#include "console/iocheck.h"
-#include "console/linediscard.h"
+#include "controlbytes.h"
+#include "linediscard.h"
+#include "failure/inoutres.h"
+#include "failure/iocheck.h"
+#include "io/consolestate.h"
 
 #include <array>
 
 namespace {
+
+using controlbyte::CtrlZ;
 
 constexpr std::size_t TokenLimit = 255;
 
@@ -33,10 +36,10 @@ private:
 
 Token FindToken()
 {
-  ConsoleChannel& input = InputChannel();
+  InputChannel& input = console.input;
   Token token;
   for (;;) {
-    if (!input.HasByte() || input.Peek() == CtrlZ) {
+    if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
       return token; // the input ended before a token
     }
     if (!IsSeparator(input.Peek())) {
@@ -47,7 +50,7 @@ Token FindToken()
   do {
     token.Add(input.Peek());
     input.Consume();
-  } while (!token.Full() && input.HasByte() && !IsSeparator(input.Peek()));
+  } while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek()));
   return token;
 }
 

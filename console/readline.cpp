@@ -3,16 +3,21 @@
 // in InOutRes and the read stops where it is.
 #include "console/readline.h"
 
-#include "console/consolechannel.h"
-#include "console/inoutres.h"
-#include "console/iocheck.h"
-#include "console/linediscard.h"
-#include "console/platform.h"
+#include "controlbytes.h"
+#include "linediscard.h"
+#include "failure/inoutres.h"
+#include "failure/iocheck.h"
+#include "io/consolestate.h"
+#include "io/platform.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
+
+using controlbyte::CR;
+using controlbyte::CtrlZ;
+using controlbyte::LF;
 
 bool EndsLine(char byte)
 {
@@ -40,21 +45,21 @@ private:
 template <typename Text>
 bool CopyLine(Text& text, std::size_t limit)
 {
-  ConsoleChannel& input = InputChannel();
-  if (!input.HasByte()) {
+  InputChannel& input = console.input;
+  if (!input.RefillIfExhausted()) {
     return false;
   }
   if (input.Peek() == CtrlZ) {
     return false;
   }
-  while (text.size() < limit && input.HasByte()) {
+  while (text.size() < limit && input.RefillIfExhausted()) {
     const std::string_view available = input.Available();
     const std::size_t room = std::min(available.size(), limit - text.size());
     const std::size_t length = static_cast<std::size_t>(
         std::find_if(available.begin(), available.begin() + static_cast<std::ptrdiff_t>(room), EndsLine) -
         available.begin());
     text.append(available.substr(0, length));
-    input.ConsumeMany(length);
+    input.Consume(length);
     if (length < room) {
       break; // a line end or a Ctrl-Z is at the position
     }
@@ -69,8 +74,8 @@ void DiscardLineEnd()
   if (InOutRes != 0) {
     return;
   }
-  ConsoleChannel& input = InputChannel();
-  if (!input.HasByte() || input.Peek() == CtrlZ) {
+  InputChannel& input = console.input;
+  if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
     return;
   }
   for (;;) {
@@ -79,7 +84,7 @@ void DiscardLineEnd()
     if (byte == LF) {
       return;
     }
-    if (!input.HasByte() || input.Peek() == CtrlZ) {
+    if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
       return;
     }
     if (byte == CR) {
@@ -109,8 +114,9 @@ bool ReadLongLine(AnsiString& destination)
   const StepSite site = CALLER_SITE();
   destination.clear();
   const bool lineThere = InOutRes == 0 && CopyLine(destination, destination.max_size());
-  if (InputChannel().Encoding() != SystemEncoding()) {
-    platform::Reencode(destination, InputChannel().Encoding(), SystemEncoding());
+  const platform::EncodingTags& encodings = console.encodings;
+  if (encodings.input != encodings.systemDefault) {
+    platform::Reencode(destination, encodings.input, encodings.systemDefault);
   }
   IOCheck(site);
   DiscardLineEnd();

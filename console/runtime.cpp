@@ -4,12 +4,12 @@
 // is decided here and nowhere else.
 #include "console/runtime.h"
 
-#include "console/bytestream.h"
-#include "console/consolechannel.h"
-#include "console/errors.h"
-#include "console/platform.h"
-#include "console/report.h"
-#include "console/symbols.h"
+#include "failure/errors.h"
+#include "failure/raise.h"
+#include "failure/report.h"
+#include "io/bytestream.h"
+#include "io/consolestate.h"
+#include "io/platform.h"
 
 #include <new>
 
@@ -35,7 +35,7 @@ public:
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
   // At the normal end, whatever a statement left in the buffer goes out.
-  ~Startup() { OutputChannel().Flush(); }
+  ~Startup() { console.output.Flush(); }
 
 private:
   platform::EncodingTags tags_ = platform::ReadEncodingTags();
@@ -49,11 +49,10 @@ void ReportAndExit(const RaisedFailure& failure)
 {
   platform::ReleaseReportSpace();
   static ReportText text; // 8 KiB, kept off the stack
-  BuildReport(text, failure, DescribeAddress);
+  BuildReport(text, failure);
   platform::WriteDiagnostic({text.View().data(), text.View().size()});
-  OutputChannel().Flush();
+  console.output.Flush();
   platform::ExitProcess(FailureExitStatus);
 }
 
-// The start-up of the program, before main.
 static Startup startup;

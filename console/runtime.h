@@ -6,7 +6,7 @@
 // raised failure into the report on standard error and exit status 217.
 #pragma once
 
-#include "console/raise.h"
+struct RaisedFailure;
 
 // The exit status of a program ended by a failure, whatever its cause.
 inline constexpr int FailureExitStatus = 217;

@@ -2,10 +2,12 @@
 // the statement end (line end and flush) is written and checked last.
 #include "console/writeitems.h"
 
-#include "console/consolechannel.h"
-#include "console/formatreal.h"
-#include "console/inoutres.h"
-#include "console/iocheck.h"
+#include "controlbytes.h"
+#include "failure/inoutres.h"
+#include "failure/iocheck.h"
+#include "io/consolestate.h"
+#include "realform/decimaldigits.h"
+#include "realform/formatreal.h"
 
 #include <array>
 #include <cstdint>
@@ -13,26 +15,25 @@
 namespace {
 
 // "-" before a negative number, then the digits of the magnitude.
-std::string_view FormatLongint(Longint value, std::array<char, 11>& buffer)
+using LongintText = std::array<char, 11>;
+
+std::string_view FormatLongint(Longint value, LongintText& buffer)
 {
   // The magnitude of -2147483648 does not fit a Longint: work in 64 bits.
   const std::int64_t wide = value;
-  std::uint64_t magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
-  std::size_t start = buffer.size();
-  do {
-    buffer[--start] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  const auto magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
+  char* const end = buffer.data() + buffer.size();
+  char* start = WriteDecimalDigits(magnitude, end);
   if (value < 0) {
-    buffer[--start] = '-';
+    *--start = '-';
   }
-  return {buffer.data() + start, buffer.size() - start};
+  return {start, static_cast<std::size_t>(end - start)};
 }
 
 void Append(std::string_view bytes)
 {
   if (InOutRes == 0) {
-    OutputChannel().Append(bytes);
+    console.output.Append(bytes);
   }
 }
 
@@ -48,7 +49,7 @@ void WriteItem(std::string_view text)
 void WriteItem(Longint value)
 {
   const StepSite site = CALLER_SITE();
-  std::array<char, 11> digits;
+  LongintText digits;
   Append(FormatLongint(value, digits));
   IOCheck(site);
 }
@@ -64,10 +65,10 @@ void EndStatement(bool endLine)
 {
   const StepSite site = CALLER_SITE();
   if (endLine) {
-    Append(ConsoleChannel::LineEnd);
+    Append(controlbyte::LineEnd);
   }
   if (InOutRes == 0) {
-    OutputChannel().Flush();
+    console.output.Flush();
   }
   IOCheck(site);
 }

@@ -1,6 +1,6 @@
 // FormatReal on arbitrary 64-bit patterns must give exactly the text of the
 // plain big-integer version of the same procedure.
-#include "console/formatreal.h"
+#include "realform/formatreal.h"
 #include "support/slowformatreal.h"
 
 #include <bit>

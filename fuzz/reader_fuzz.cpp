@@ -6,8 +6,8 @@
 //
 // Data: byte 0 gives the refill size (1 to 256), bytes 1 to 8 the reads (two
 // bits each), the rest is standard input.
-#include "console/consolechannel.h"
-#include "console/raise.h"
+#include "io/consolestate.h"
+#include "failure/raise.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
 #include "support/fakestreams.h"
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       plain.SkipLine();
       break;
     }
-    const std::size_t consumed = source.Delivered() - InputChannel().Available().size();
+    const std::size_t consumed = source.Delivered() - console.input.Available().size();
     Require(consumed == plain.Position());
     Require(firstCtrlZ == std::string_view::npos || consumed <= firstCtrlZ);
   }

@@ -5,7 +5,7 @@
 #include "console/readline.h"
 #include "console/writeitems.h"
 
-inline namespace EDITION {
+inline namespace VEHICULES_EDITION_NAMESPACE {
 
 TVoiture::~TVoiture() = default;
 
@@ -45,4 +45,4 @@ Double TVoiture::Taxe()
   return static_cast<Double>(s);
 }
 
-} // namespace EDITION
+} // namespace VEHICULES_EDITION_NAMESPACE

@@ -8,7 +8,7 @@
 #include "console/types.h"
 #include "vehicles/edition.h"
 
-inline namespace EDITION {
+inline namespace VEHICULES_EDITION_NAMESPACE {
 
 class TVoiture {
 public:
@@ -19,11 +19,11 @@ public:
   virtual ~TVoiture();
 
   // Enters Marque, Age and CV from the console.
-  VIRTUEL void Saisie();
+  VEHICULES_DISPATCHED void Saisie();
   // Writes the five display lines, the tax last.
-  VIRTUEL void Affichage();
+  VEHICULES_DISPATCHED void Affichage();
   // 5 per unit of Age plus 30 per unit of CV, computed in binary32.
-  VIRTUEL Double Taxe();
+  VEHICULES_DISPATCHED Double Taxe();
 
 private:
   ShortString Marque;
@@ -31,4 +31,4 @@ private:
   Longint CV = 0;
 };
 
-} // namespace EDITION
+} // namespace VEHICULES_EDITION_NAMESPACE

@@ -5,7 +5,7 @@
 #include "console/readinteger.h"
 #include "console/writeitems.h"
 
-inline namespace EDITION {
+inline namespace VEHICULES_EDITION_NAMESPACE {
 
 TUtilitaire::~TUtilitaire() = default;
 
@@ -29,4 +29,4 @@ Double TUtilitaire::Taxe()
   return k + t;
 }
 
-} // namespace EDITION
+} // namespace VEHICULES_EDITION_NAMESPACE

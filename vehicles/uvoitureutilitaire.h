@@ -5,7 +5,7 @@
 
 #include "vehicles/uvoiture.h"
 
-inline namespace EDITION {
+inline namespace VEHICULES_EDITION_NAMESPACE {
 
 class TUtilitaire : public TVoiture {
 public:
@@ -13,15 +13,15 @@ public:
   ~TUtilitaire() override;
 
   // The car's entry, then Cubage.
-  void Saisie() SURCHARGE;
+  void Saisie() VEHICULES_OVERRIDE;
   // The car's five lines, then "Cubage : " and the capacity.
-  void Affichage() SURCHARGE;
+  void Affichage() VEHICULES_OVERRIDE;
   // The car's tax plus Cubage x 0.01. In the static edition nothing reaches
   // it through the car's display: that display shows the car's tax.
-  Double Taxe() SURCHARGE;
+  Double Taxe() VEHICULES_OVERRIDE;
 
 private:
   Longint Cubage = 0;
 };
 
-} // namespace EDITION
+} // namespace VEHICULES_EDITION_NAMESPACE

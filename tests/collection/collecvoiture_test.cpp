@@ -1,7 +1,7 @@
 // The collection: ownership and the order of release, display and sum in the
 // order of entry, the empty collection.
 #include "collection/ucollecvoiture.h"
-#include "console/formatreal.h"
+#include "realform/formatreal.h"
 #include "support/consolefixture.h"
 #include "vehicles/uvoitureutilitaire.h"
 

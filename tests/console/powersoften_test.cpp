@@ -1,6 +1,6 @@
 // The table of powers of ten, recomputed by a slow and plain big-integer
 // check: each mantissa must be the 64-bit one nearest to 10^K.
-#include "console/powersoften.h"
+#include "realform/powersoften.h"
 #include "support/natural.h"
 
 #include <cstdint>

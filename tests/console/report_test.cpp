@@ -1,7 +1,7 @@
 // The report's lines: the back-trace line variants and the names a report
 // gives routines.
-#include "console/report.h"
-#include "console/symbols.h"
+#include "failure/report.h"
+#include "failure/symbols.h"
 
 #include <array>
 #include <gtest/gtest.h>

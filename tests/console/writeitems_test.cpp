@@ -1,7 +1,7 @@
 // Write statements: the bytes of each item kind, one write per statement, the
 // 256-byte buffer, and failed or short writes.
-#include "console/consolechannel.h"
-#include "console/inoutres.h"
+#include "io/consolestate.h"
+#include "failure/inoutres.h"
 #include "console/readline.h"
 #include "console/writeitems.h"
 #include "support/consolefixture.h"
@@ -86,7 +86,7 @@ TEST_F(WriteStatementTest, FailureInsideALongStatementStopsIt)
   const std::string long300(300, 'z');
   ExpectFailure([&] { WriteLineItems(long300, "more"); });
   Sink().fail = false;
-  OutputChannel().Flush();
+  console.output.Flush();
   EXPECT_TRUE(Sink().writes.empty()) << "nothing of the failed statement is left to write";
 }
 

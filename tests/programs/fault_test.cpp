@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true, "", true}),
     CaseName{});
 
-// A broken pipe on input is the end of input: the run goes through normally.
+// Standard input that is at its end from the start (/dev/null) is no
+// failure: the run goes through normally.
 TEST(InputFault, EndOfInputIsNoFailure)
 {
   ProcessOptions options;

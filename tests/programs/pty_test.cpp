@@ -17,7 +17,7 @@ struct Exchange {
   std::string answer;
 };
 
-// Runs a dialogue; returns the session for further checks.
+// Runs a dialogue: waits for each prompt to show, then types its answer.
 void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
 {
   for (const Exchange& step : dialogue) {

@@ -2,7 +2,7 @@
 // into a C++ exception the test can catch.
 #pragma once
 
-#include "console/raise.h"
+#include "failure/raise.h"
 #include "support/fakestreams.h"
 
 #include <cstdint>

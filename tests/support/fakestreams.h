@@ -2,7 +2,7 @@
 // sink that records every write it is handed.
 #pragma once
 
-#include "console/bytestream.h"
+#include "io/bytestream.h"
 
 #include <cstddef>
 #include <deque>

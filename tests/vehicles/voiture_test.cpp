@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr bool VirtualEdition = VEHICLES_VIRTUAL_EDITION != 0;
+constexpr bool VirtualEdition = VEHICULES_VIRTUAL_EDITION != 0;
 
 class Vehicle : public ConsoleTest {
 protected:

@@ -3,7 +3,7 @@
 //
 // A broken pipe on input is the end of input. A failed read is mapped as on
 // Linux: 6 for a bad handle, 5 for a refused access, 30 for any other failure.
-#include "console/platform.h"
+#include "io/platform.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The rules by which a report names routines and files; the lookup itself is
 // the platform's (symbols_libbacktrace.cpp, symbols_none.cpp).
-#include "console/symbols.h"
+#include "failure/symbols.h"
 
 #include <algorithm>
 #include <array>

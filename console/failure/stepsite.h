@@ -1,10 +1,6 @@
-// IOCheck: the check that follows every step of a console operation.
-//
-// When the step has left a code in InOutRes, the check takes and clears it
-// and raises the matching error object (raise.h): it does not return then.
+// Where a console step stands in the program: the code address a failure is
+// raised at and reported by.
 #pragma once
-
-#include "console/inoutres.h"
 
 #include <cstdint>
 
@@ -20,13 +16,3 @@ struct StepSite {
 // function that is never inlined, so that the address lies in its caller.
 #define CALLER_SITE() \
   (StepSite{reinterpret_cast<CodeAddress>(__builtin_extract_return_addr(__builtin_return_address(0)))})
-
-// Raises the error that InOutRes holds, and clears it; does not return.
-[[noreturn]] void RaisePendingError(StepSite site);
-
-inline void IOCheck(StepSite site)
-{
-  if (InOutRes != 0) [[unlikely]] {
-    RaisePendingError(site);
-  }
-}

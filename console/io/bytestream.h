@@ -5,7 +5,7 @@
 // tests put recording or scripted streams in their place.
 #pragma once
 
-#include "console/platform.h"
+#include "io/platform.h"
 
 #include <span>
 

@@ -1,9 +1,9 @@
 // IOCheck: turns a pending console error code into a raised error object.
-#include "console/iocheck.h"
+#include "failure/iocheck.h"
 
-#include "console/errors.h"
-#include "console/inoutres.h"
-#include "console/raise.h"
+#include "failure/errors.h"
+#include "failure/inoutres.h"
+#include "failure/raise.h"
 
 void RaisePendingError(StepSite site)
 {

@@ -1,7 +1,7 @@
 // Error objects and the table of console error messages.
-#include "console/errors.h"
+#include "failure/errors.h"
 
-EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)), code_(code) {}
+EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)) {}
 
 const EOutOfMemory& SharedOutOfMemory()
 {

@@ -3,7 +3,7 @@
 // Interrupted calls are retried. A failed read is mapped to a console error
 // code: 6 for a bad descriptor, 5 for a refused access (a directory included),
 // 30 for any other failure. A broken pipe on input is the end of input.
-#include "console/platform.h"
+#include "io/platform.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Raising a failure: the stack is walked with the unwinder of the toolchain,
 // which reads the unwind tables and allocates nothing.
-#include "console/raise.h"
+#include "failure/raise.h"
 
 #include <cstdlib>
 #include <unwind.h>

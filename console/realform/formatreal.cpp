@@ -1,9 +1,9 @@
 // FormatReal: the digits of a Double by scaling with a 64-bit power of ten and
 // exact rounding to 17 significant digits. Each step below is a step of the
 // procedure; all arithmetic on digits is in exact integers.
-#include "console/formatreal.h"
+#include "realform/formatreal.h"
 
-#include "console/powersoften.h"
+#include "realform/powersoften.h"
 
 #include <bit>
 #include <array>
@@ -29,16 +29,20 @@ constexpr std::array<std::uint64_t, 20> PowersOfTen = [] {
   return powers;
 }();
 
+// 10^power for power in [0, 19].
 std::uint64_t TenToThe(int power)
 {
+  assert(power >= 0 && power < static_cast<int>(PowersOfTen.size()));
   return PowersOfTen[static_cast<std::size_t>(power)];
 }
 
-// The number of decimal digits of a non-zero value of `bitLength` bits:
-// estimated from the bit length (1233 / 4096 is just above log10 2), then
-// corrected by one compare.
-int DecimalDigits(std::uint64_t value, int bitLength)
+// The number of decimal digits of a non-zero value of `bitLength` bits
+// (1 to 64): estimated from the bit length (1233 / 4096 is just below
+// log10 2, so the estimate is the count or one less), then corrected by one
+// compare.
+int DigitCount(std::uint64_t value, int bitLength)
 {
+  assert(bitLength >= 1 && bitLength <= 64);
   const int estimate = (bitLength * 1233) >> 12;
   return estimate + (estimate < 20 && value >= TenToThe(estimate) ? 1 : 0);
 }
@@ -56,7 +60,7 @@ constexpr int SmallestE = -1137;
 constexpr int LargestE = 960;
 
 // K for each e outside [-61, 0]: k = ceil((-61 - e) x log10 2), the product
-// in double precision, then the smallest 18j - 450 not below k. Worked out
+// in double precision, then K, the smallest 18j - 450 not below k. Worked out
 // once, at compile time, by the same double arithmetic.
 constexpr std::array<std::int16_t, LargestE - SmallestE + 1> ScalingOfExponent = [] {
   std::array<std::int16_t, LargestE - SmallestE + 1> scaling{};
@@ -89,7 +93,7 @@ Binary Decompose(std::uint64_t bits)
 struct Scaled {
   std::uint64_t f;
   int e;
-  int k;
+  int K;
 };
 
 Scaled Scale(Binary x)
@@ -97,10 +101,11 @@ Scaled Scale(Binary x)
   if (x.e >= -61 && x.e <= 0) {
     return {x.f, x.e, 0};
   }
-  const int bigK = ScalingOfExponent[static_cast<std::size_t>(x.e - SmallestE)];
-  const powersoften::PowerOfTen power = powersoften::Power(bigK);
+  assert(x.e >= SmallestE && x.e <= LargestE);
+  const int K = ScalingOfExponent[static_cast<std::size_t>(x.e - SmallestE)];
+  const powersoften::PowerOfTen power = powersoften::Power(K);
   const uint128 product = uint128{x.f} * power.mantissa + (uint128{1} << 63);
-  return {static_cast<std::uint64_t>(product >> 64), x.e + power.exponent + 64, bigK};
+  return {static_cast<std::uint64_t>(product >> 64), x.e + power.exponent + 64, K};
 }
 
 // Steps 4 and 5: the 17 digits of V rounded half to even, as an integer in
@@ -121,7 +126,7 @@ Digits RoundTo17(Scaled v)
   assert(shift >= 0 && shift < 64);
   // f' has 63 or 64 bits (the scaling does not renormalise it).
   const int bitLength = 63 + static_cast<int>(v.f >> 63) - shift;
-  int n = DecimalDigits(v.f >> shift, bitLength);
+  int n = DigitCount(v.f >> shift, bitLength);
   std::uint64_t kept = 0;
   if (n <= SignificantDigits) {
     // V x 10^(17-n) = f' x 10^(17-n) / 2^shift. The product has two 64-bit
@@ -138,9 +143,11 @@ Digits RoundTo17(Scaled v)
       kept += RoundsUp(remainder, std::uint64_t{1} << (shift - 1), kept) ? 1U : 0U;
     }
   } else {
-    // V / 10^d with d = n - 17 in 1..3: the quotient is that of the integer
-    // part I alone; the remainder f' - q x 10^d x 2^shift is exact, and with
-    // at least 18 integer digits V has so few fraction bits that all fits 64.
+    // V / 10^d with d = n - 17 in 1..3 (I < 2^64 has at most 20 digits): the
+    // quotient is that of the integer part I alone; the remainder
+    // f' - q x 10^d x 2^shift is exact, and with at least 18 integer digits V
+    // has so few fraction bits that all fits 64.
+    assert(n - SignificantDigits >= 1 && n - SignificantDigits <= 3);
     const std::uint64_t integerPart = v.f >> shift;
     const std::uint64_t scale = TenToThe(n - SignificantDigits);
     switch (n - SignificantDigits) {
@@ -226,6 +233,6 @@ RealText FormatReal(double value)
   }
   const Scaled scaled = Scale(Decompose(bits));
   const Digits digits = RoundTo17(scaled);
-  WriteDigitsAndExponent(text, digits.value, digits.n - 1 - scaled.k); // step 6: X = n - 1 - K
+  WriteDigitsAndExponent(text, digits.value, digits.n - 1 - scaled.K); // step 6: X = n - 1 - K
   return text;
 }

@@ -1,8 +1,9 @@
 // The platform layer: the few operating-system calls the console needs.
 //
 // Everything above this interface is portable; one source file per platform
-// implements it. Failures are returned as console error codes (never thrown);
-// deciding what they mean is the caller's business.
+// implements it. Nothing here throws: a failed read comes back as a console
+// error code, a failed write as a flag in its outcome; deciding what they
+// mean is the caller's business.
 #pragma once
 
 #include <cstddef>

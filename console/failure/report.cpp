@@ -1,10 +1,15 @@
 // The unhandled-exception report: its lines and the back-trace line format.
-#include "console/report.h"
-
-#include "console/consolechannel.h"
+#include "failure/report.h"
 
 #include <array>
-#include <span>
+#include <string_view>
+
+namespace {
+
+// Every line of the report ends with CR LF, as the console's lines do.
+constexpr std::string_view LineEnd{"\r\n"};
+
+} // namespace
 
 void AppendBacktraceLine(ReportText& text, const FrameDescription& frame)
 {
@@ -29,28 +34,28 @@ void AppendBacktraceLine(ReportText& text, const FrameDescription& frame)
 
 namespace {
 
-void AppendFrame(ReportText& text, CodeAddress address, Describer describe)
+void AppendFrame(ReportText& text, CodeAddress address)
 {
   std::array<char, 128> name;
-  AppendBacktraceLine(text, describe(address, name));
-  text.Append(ConsoleChannel::LineEnd);
+  AppendBacktraceLine(text, DescribeAddress(address, name));
+  text.Append(LineEnd);
 }
 
 } // namespace
 
-void BuildReport(ReportText& text, const RaisedFailure& failure, Describer describe)
+void BuildReport(ReportText& text, const RaisedFailure& failure)
 {
   text.Append("An unhandled exception occurred at ");
   text.AppendAddress(failure.failureAddress);
   text.Append(":");
-  text.Append(ConsoleChannel::LineEnd);
+  text.Append(LineEnd);
   text.Append(failure.error->ClassName());
   text.Append(": ");
   text.Append(failure.error->Message());
-  text.Append(ConsoleChannel::LineEnd);
-  AppendFrame(text, failure.failureAddress, describe);
+  text.Append(LineEnd);
+  AppendFrame(text, failure.failureAddress);
   for (std::size_t i = 0; i < failure.callerCount; ++i) {
-    AppendFrame(text, failure.callers[i], describe);
+    AppendFrame(text, failure.callers[i]);
   }
-  text.Append(ConsoleChannel::LineEnd);
+  text.Append(LineEnd);
 }

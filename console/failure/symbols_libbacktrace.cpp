@@ -2,7 +2,7 @@
 // (libbacktrace). Its state is made on the first lookup only (start-up pays
 // nothing) and its memory comes straight from the system, not from the
 // allocator, so a report on memory exhaustion still finds its names.
-#include "console/symbols.h"
+#include "failure/symbols.h"
 
 #include <backtrace.h>
 

@@ -10,9 +10,6 @@ extern std::uint16_t InOutRes;
 
 namespace inoutcode {
 inline constexpr std::uint16_t DiskFull = 101;
-inline constexpr std::uint16_t FileNotOpen = 103;
-inline constexpr std::uint16_t NotOpenForInput = 104;
-inline constexpr std::uint16_t NotOpenForOutput = 105;
 inline constexpr std::uint16_t InvalidInput = 106;
 inline constexpr std::uint16_t OutOfMemory = 203;
 } // namespace inoutcode

@@ -28,10 +28,6 @@ class EInOutError final : public Exception {
 public:
   explicit EInOutError(std::uint16_t code);
   std::string_view ClassName() const override { return "EInOutError"; }
-  std::uint16_t Code() const { return code_; }
-
-private:
-  std::uint16_t code_;
 };
 
 class EOutOfMemory final : public Exception {

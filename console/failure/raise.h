@@ -6,8 +6,8 @@
 // so no statement after the failure runs and nothing is released.
 #pragma once
 
-#include "console/errors.h"
-#include "console/iocheck.h"
+#include "failure/errors.h"
+#include "failure/stepsite.h"
 
 #include <array>
 #include <cstddef>

@@ -5,10 +5,20 @@
 // programs' main bodies) are described; every other address stays bare.
 #pragma once
 
-#include "console/report.h"
+#include "failure/stepsite.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
+
+// What is known of one code address. A routine, a file and a line are known
+// only for the system's own routines.
+struct FrameDescription {
+  CodeAddress address = 0;
+  std::optional<std::string_view> routine;
+  std::optional<std::string_view> file;
+  std::optional<unsigned> line;
+};
 
 // The debug-information lookup behind the report.
 FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer);

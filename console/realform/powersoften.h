@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -120,9 +121,12 @@ constexpr PowerOfTen NegativePower(const BigInteger& divisor)
   return Rounded(quotient, remainder.AtLeast(divisor), -(length + 63));
 }
 
-constexpr std::size_t IndexOf(int k)
+// The table's index of 10^K; K must be of the form 18j - 450 within
+// [FirstK, LastK].
+constexpr std::size_t IndexOf(int K)
 {
-  return static_cast<std::size_t>((k - FirstK) / Step);
+  assert(K >= FirstK && K <= LastK && (K - FirstK) % Step == 0);
+  return static_cast<std::size_t>((K - FirstK) / Step);
 }
 
 // Walks 10^0, 10^18, 10^36, ... once: each gives the entry for +18j and the
@@ -132,10 +136,10 @@ constexpr std::array<PowerOfTen, Count> MakeTable()
   std::array<PowerOfTen, Count> table{};
   BigInteger power;
   power.limb[0] = 1;
-  for (int k = 0; k <= LastK; k += Step) {
-    table[IndexOf(k)] = PositivePower(power);
-    if (k > 0 && -k >= FirstK) {
-      table[IndexOf(-k)] = NegativePower(power);
+  for (int K = 0; K <= LastK; K += Step) {
+    table[IndexOf(K)] = PositivePower(power);
+    if (K > 0 && -K >= FirstK) {
+      table[IndexOf(-K)] = NegativePower(power);
     }
     power.MultiplyBy(1'000'000'000); // 10^18 in two steps
     power.MultiplyBy(1'000'000'000);
@@ -148,9 +152,9 @@ constexpr std::array<PowerOfTen, Count> MakeTable()
 inline constexpr std::array<PowerOfTen, Count> Table = detail::MakeTable();
 
 // 10^K for K = 18j - 450 within [FirstK, LastK].
-constexpr PowerOfTen Power(int k)
+constexpr PowerOfTen Power(int K)
 {
-  return Table[detail::IndexOf(k)];
+  return Table[detail::IndexOf(K)];
 }
 
 } // namespace powersoften

@@ -1,5 +1,7 @@
 // The report's fixed-capacity text.
-#include "console/reporttext.h"
+#include "failure/reporttext.h"
+
+#include "realform/decimaldigits.h"
 
 #include <algorithm>
 
@@ -23,11 +25,8 @@ void ReportText::AppendAddress(std::uintptr_t address)
 
 void ReportText::AppendDecimal(unsigned value)
 {
-  std::array<char, 10> digits;
-  std::size_t start = digits.size();
-  do {
-    digits[--start] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  Append({digits.data() + start, digits.size() - start});
+  std::array<char, MaxDecimalDigits> digits;
+  char* const end = digits.data() + digits.size();
+  const char* const start = WriteDecimalDigits(value, end);
+  Append({start, static_cast<std::size_t>(end - start)});
 }

@@ -1,0 +1,37 @@
+// The output channel's writes; see outputchannel.h.
+#include "io/outputchannel.h"
+
+#include "failure/inoutres.h"
+
+void OutputChannel::Open(ByteSink& sink)
+{
+  sink_ = &sink;
+  position_ = 0;
+}
+
+void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
+{
+  while (!bytes.empty()) {
+    if (position_ == BufferSize) {
+      WriteBuffer();
+      if (InOutRes != 0) {
+        return;
+      }
+    }
+    const std::size_t room = std::min(BufferSize - position_, bytes.size());
+    std::copy_n(bytes.data(), room, buffer_.data() + position_);
+    position_ += room;
+    bytes.remove_prefix(room);
+  }
+}
+
+void OutputChannel::WriteBuffer()
+{
+  const std::span<const char> pending{buffer_.data(), position_};
+  position_ = 0;
+  const platform::WriteOutcome outcome = sink_->Write(pending);
+  const bool complete = !outcome.failed && (outcome.count == pending.size() || sink_->AcceptsShortCount());
+  if (!complete) {
+    InOutRes = inoutcode::DiskFull;
+  }
+}
