@@ -24,8 +24,6 @@ public:
 
   // Whether every byte of the last refill has been handed out.
   bool Exhausted() const { return position_ == fill_; }
-  // Refills an exhausted buffer with one read; true when at least one byte came.
-  bool Refill();
   // Makes a byte available, reading from the device when the buffer is
   // exhausted; false at the end of input or when an error is pending.
   bool RefillIfExhausted() { return !Exhausted() ? InOutRes == 0 : RefillUnlessPending(); }
@@ -36,6 +34,8 @@ public:
   void Consume(std::size_t count) { position_ += count; }
 
 private:
+  // Refills the buffer with one read; true when at least one byte came.
+  bool Refill();
   bool RefillUnlessPending();
 
   ByteSource* source_ = nullptr;
