@@ -15,3 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_AARCH64} -L ${target_root})
+# qemu-user ignores a program's own limits on its address space: it confines
+# the program to the range this option reserves (its size follows it).
+set(EMULATOR_LIMIT_OPTION -R)

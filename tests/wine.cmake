@@ -12,7 +12,10 @@ if(NOT WINE64 OR NOT WINESERVER)
   message(FATAL_ERROR "VEHICULES_WINE_PROGRAMS is set but wine64 or its server was not found")
 endif()
 
-add_test_support(test_support_wine "${VEHICULES_WINE_PROGRAMS}" ".exe" "${WINE64}" 0)
+find_program(ENV_COMMAND env REQUIRED)
+
+add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX ".exe" PLATFORM Windows
+                 LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE64})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
   SUPPORT test_support_wine

@@ -66,7 +66,7 @@ class Fault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(Fault, EndsWithTheReportAnd217)
 {
   const FaultCase& fault = GetParam();
-  if (ProgramsRunUnderWine() && !fault.underWine) {
+  if (ProgramsPlatform() == Platform::Windows && !fault.underWine) {
     GTEST_SKIP() << "Wine puts a handle of its own in place of this descriptor";
   }
   ProcessOptions options;

@@ -1,35 +1,30 @@
-// Memory exhaustion in the real programs, under an address-space limit set in
-// the child: every run ends with the out-of-memory report and status 217.
+// Memory exhaustion in the real programs, confined to a small address space:
+// every run ends with the out-of-memory report and status 217.
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-constexpr rlim_t Limit = rlim_t{96} << 20;
-
-void LimitAddressSpace()
-{
-  const rlimit limit{Limit, Limit};
-  ::setrlimit(RLIMIT_AS, &limit);
-}
+constexpr std::size_t Limit = std::size_t{96} << 20;
 
 const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory");
 
 ProcessResult RunLimited(const std::string& program, const std::string& input)
 {
   ProcessOptions options;
-  options.prepareChild = LimitAddressSpace;
   options.limit = std::chrono::seconds{60};
-  return RunProcess(ProgramCommand(program), input, options);
+  const std::vector<std::string> command = ProgramCommandWithin(program, Limit, options);
+  return RunProcess(command, input, options);
 }
 
 TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)
 {
-  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (rlim_t{16} << 20), 'S') + "\n");
+  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (std::size_t{16} << 20), 'S') + "\n");
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);
@@ -54,7 +49,7 @@ TEST(MemoryLimit, FleetLargerThanMemory)
 // The report names the routines even when memory is gone.
 TEST(MemoryLimit, ReportStillNamesTheMainRoutine)
 {
-  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (rlim_t{16} << 20), 'x') + "\n");
+  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (std::size_t{16} << 20), 'x') + "\n");
   EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
 }
 

@@ -29,7 +29,7 @@ void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
 
 TEST(Terminal, CarsheetTypedLineByLine)
 {
-  PtySession session{ProgramPath("carsheet")};
+  PtySession session{ProgramCommand("carsheet")};
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }
@@ -54,7 +54,7 @@ TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
 {
   for (const char* program : {"carkinds", "carswitch"}) {
     SCOPED_TRACE(program);
-    PtySession session{ProgramPath(program)};
+    PtySession session{ProgramCommand(program)};
     if (!session.Available()) {
       GTEST_SKIP() << "no pseudo-terminal here";
     }
@@ -76,7 +76,7 @@ TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
 
 TEST(Terminal, CarfleetTypedLineByLine)
 {
-  PtySession session{ProgramPath("carfleet")};
+  PtySession session{ProgramCommand("carfleet")};
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }

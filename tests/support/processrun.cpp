@@ -7,8 +7,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
-#include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,10 +69,6 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
     ::dup2(err.write, 2);
     if (options.prepareChild) {
       options.prepareChild();
-    }
-    if (ProgramsRunUnderWine()) {
-      ::setenv("WINEPREFIX", WINE_PREFIX, 1);
-      ::setenv("WINEDEBUG", "-all", 1);
     }
     ::signal(SIGPIPE, SIG_DFL);
     ::execv(arguments[0], arguments.data());
@@ -150,23 +147,51 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   return result;
 }
 
+namespace {
+
+// The test build gives the launcher's words one per line.
+std::vector<std::string> LauncherWords()
+{
+  std::vector<std::string> words;
+  std::istringstream lines{PROGRAM_LAUNCHER};
+  for (std::string word; std::getline(lines, word);) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+} // namespace
+
+Platform ProgramsPlatform()
+{
+  return PROGRAM_PLATFORM;
+}
+
 std::string ProgramPath(const std::string& name)
 {
   return std::string{PROGRAMS_DIR} + "/" + name + PROGRAM_SUFFIX;
 }
 
-bool ProgramsRunUnderWine()
-{
-  return std::string_view{PROGRAM_LAUNCHER}.size() > 0;
-}
-
 std::vector<std::string> ProgramCommand(const std::string& name)
 {
-  const std::string launcher = PROGRAM_LAUNCHER;
-  if (!ProgramsRunUnderWine()) {
-    return {ProgramPath(name)};
+  std::vector<std::string> command = LauncherWords();
+  command.push_back(ProgramPath(name));
+  return command;
+}
+
+std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options)
+{
+  const std::string option = LAUNCHER_LIMIT_OPTION;
+  if (option.empty()) {
+    options.prepareChild = [bytes] {
+      const rlimit limit{bytes, bytes};
+      ::setrlimit(RLIMIT_AS, &limit);
+    };
+    return ProgramCommand(name);
   }
-  return {launcher, ProgramPath(name)};
+  std::vector<std::string> command = LauncherWords();
+  command.insert(command.end(), {option, std::to_string(bytes), ProgramPath(name)});
+  return command;
 }
 
 std::string SourceRoot()

@@ -8,8 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtySession::PtySession(const std::string& program)
+PtySession::PtySession(const std::vector<std::string>& command)
 {
+  std::vector<char*> arguments;
+  for (const std::string& argument : command) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
   const pid_t child = ::forkpty(&master_, nullptr, nullptr, nullptr);
   if (child < 0) {
     return;
@@ -19,7 +24,7 @@ PtySession::PtySession(const std::string& program)
     ::tcgetattr(0, &mode);
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); // CR LF reaches the screen as written
     ::tcsetattr(0, TCSANOW, &mode);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(arguments[0], arguments.data());
     ::_exit(127);
   }
   child_ = child;

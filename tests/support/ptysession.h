@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class PtySession {
 public:
-  // Starts `program` on a new pseudo-terminal whose output is passed through
-  // unchanged (no CR LF post-processing). Available() is false when no
-  // pseudo-terminal can be had here.
-  explicit PtySession(const std::string& program);
+  // Starts `command` (a program and its arguments, as ProgramCommand gives
+  // it) on a new pseudo-terminal whose output is passed through unchanged
+  // (no CR LF post-processing). Available() is false when no pseudo-terminal
+  // can be had here.
+  explicit PtySession(const std::vector<std::string>& command);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

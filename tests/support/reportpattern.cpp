@@ -155,7 +155,7 @@ std::string MatchReport(const std::string& pattern, const std::string& actual)
   if (!expected.empty() && expected.back().empty()) {
     expected.pop_back(); // the pattern file's own last line end
   }
-  if (!REPORT_NAMES && expected.size() > 2) {
+  if (ProgramsPlatform() == Platform::Windows && expected.size() > 2) {
     // Where the programs cannot name their routines (Windows), a report is
     // its first two lines, then back-trace lines with addresses alone.
     expected = {expected[0], expected[1], "{more}", ""};
