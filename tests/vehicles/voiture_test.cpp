@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TaxCase{"cv_rounded_to_binary32", "0\n16777217\n", 503316480.0},
                       TaxCase{"sum_rounded_to_binary32", "3355443\n1\n", 16777244.0},
                       TaxCase{"largest", "2147483647\n2147483647\n", 75161927680.0},
-                      TaxCase{"smallest", "-2147483648\n-2147483648\n", -75161927680.0}),
+                      TaxCase{"smallest", "-2147483648\n-2147483648\n", -75161927680.0},
+                      // Fused into one multiply-add, this would be 83885032.
+                      TaxCase{"product_rounded_before_the_sum", "16777001\n1\n", 83885040.0}),
     CaseName{});
 
 class UtilityTax : public Vehicle, public ::testing::WithParamInterface<TaxCase> {};
@@ -66,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TaxCase{"typical", "1500\n", 275.0}, TaxCase{"zero_as_the_car", "0\n", 260.0},
                       TaxCase{"near_263_33", "333\n", 333 * 0.01 + 260.0},
                       TaxCase{"negative", "-1\n", -1 * 0.01 + 260.0},
-                      TaxCase{"smallest", "-2147483648\n", -2147483648.0 * 0.01 + 260.0}),
+                      TaxCase{"smallest", "-2147483648\n", -2147483648.0 * 0.01 + 260.0},
+                      // Fused into one multiply-add, this would be 292.08999999999997.
+                      TaxCase{"product_rounded_before_the_sum", "3209\n", 292.09000000000003}),
     CaseName{});
 
 TEST_F(Vehicle, CarEntryAndDisplay)
