@@ -1,6 +1,7 @@
 // Running a child process: pipes for the three standard streams, a poll loop
 // that feeds input and drains output together (so neither side can block the
-// other), and a deadline after which the child is killed.
+// other), and a deadline after which the child is killed. The programs'
+// commands are put together from what the test build defines.
 #include "support/processrun.h"
 
 #include <cerrno>

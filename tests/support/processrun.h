@@ -1,5 +1,6 @@
 // Runs a program as a child process on given input and collects what it
-// wrote and how it ended. Every run has a time limit.
+// wrote and how it ended. Every run has a time limit. Also the commands that
+// start the programs under test, through their launcher.
 #pragma once
 
 #include <chrono>
