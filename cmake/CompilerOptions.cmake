@@ -17,6 +17,8 @@ target_compile_options(own_routines INTERFACE -fno-optimize-sibling-calls)
 if(WIN32)
   # A Windows program stands alone: every runtime library is linked in.
   target_link_options(project_options INTERFACE -static)
+elseif(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Wasm.cmake)
 elseif(VEHICULES_FUZZ)
   # Everything is instrumented for libFuzzer and checked by the sanitizers;
   # the only programs are the fuzz targets, linked with libFuzzer's driver.

@@ -14,5 +14,12 @@ struct StepSite {
 
 // The return address of the function this is written in. It must stand in a
 // function that is never inlined, so that the address lies in its caller.
+#if defined(__EMSCRIPTEN__)
+// WebAssembly code can read a return address only by asking the engine for
+// the whole stack, far too slow at every console step: there the raise finds
+// the site itself in its one stack walk (raise_wasm.cpp).
+#define CALLER_SITE() (StepSite{0})
+#else
 #define CALLER_SITE() \
   (StepSite{reinterpret_cast<CodeAddress>(__builtin_extract_return_addr(__builtin_return_address(0)))})
+#endif

@@ -219,7 +219,9 @@ void WriteDigitsAndExponent(RealText& text, std::uint64_t digits, int exponent)
 RealText FormatReal(double value)
 {
   RealText text;
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  // The builtin behind std::bit_cast, which the WebAssembly toolchain's
+  // standard library does not have yet.
+  const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
   const bool negative = (bits >> 63) != 0;
   if (((bits >> 52) & 0x7FF) == 0x7FF) {
     const bool nan = (bits & ((std::uint64_t{1} << 52) - 1)) != 0;

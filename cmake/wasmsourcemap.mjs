@@ -1,0 +1,121 @@
+// Writes the source map of a linked WebAssembly module from its DWARF:
+//   node wasmsourcemap.mjs MODULE.wasm MODULE.wasm.map
+//
+// One mapping per row of the line table, at its offset in the module. Code
+// inlined from another routine is mapped to the line of its outermost call,
+// so that a frame shows the line of the statement in the routine that holds
+// it. The end of each sequence is an unmapped segment, so that code without
+// debug information after it maps to nothing. Fails (status 1) when the
+// module cannot be read or the LLVM tools fail.
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const [modulePath, mapPath] = process.argv.slice(2);
+const bytes = readFileSync(modulePath);
+
+function readUnsigned(position) {
+  let value = 0;
+  let shift = 0;
+  for (;;) {
+    const byte = bytes[position++];
+    value += (byte & 0x7f) * 2 ** shift;
+    shift += 7;
+    if ((byte & 0x80) === 0) return [value, position];
+  }
+}
+
+// DWARF addresses count from the start of the code section's contents.
+function codeSectionStart() {
+  let position = 8;
+  while (position < bytes.length) {
+    const id = bytes[position];
+    const [size, contents] = readUnsigned(position + 1);
+    if (id === 10) return contents;
+    position = contents + size;
+  }
+  throw new Error(`${modulePath}: no code section`);
+}
+
+// The rows of the line table: addresses, and the ends of sequences. A
+// sequence of a function the linker dropped starts at address 0.
+function lineTableRows() {
+  const dump = execFileSync('llvm-dwarfdump', ['--debug-line', modulePath], { maxBuffer: 1 << 28 }).toString();
+  const rows = [];
+  let sequence = [];
+  for (const line of dump.split('\n')) {
+    const match = /^0x([0-9a-f]{16})\s+\d+\s+\d+\s+\d+\s+\d+\s+\d+\s*(.*)$/.exec(line);
+    if (!match) continue;
+    const address = parseInt(match[1], 16);
+    const end = match[2].includes('end_sequence');
+    sequence.push({ address, end });
+    if (end) {
+      if (sequence[0].address !== 0) rows.push(...sequence);
+      sequence = [];
+    }
+  }
+  return rows;
+}
+
+// The outermost routine's file and line of each address.
+function outermostLines(addresses) {
+  const input = addresses.map((address) => `0x${address.toString(16)}`).join('\n') + '\n';
+  const output = execFileSync('llvm-symbolizer', ['--obj', modulePath, '--inlining', '--output-style=JSON'],
+                              { input, maxBuffer: 1 << 28 }).toString();
+  return output.trim().split('\n').map((line) => {
+    const frames = JSON.parse(line).Symbol;
+    const outer = frames[frames.length - 1];
+    return outer && outer.FileName ? { file: outer.FileName, line: outer.Line } : null;
+  });
+}
+
+const Digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+function vlq(value) {
+  let rest = value < 0 ? (-value * 2) + 1 : value * 2;
+  let text = '';
+  do {
+    let digit = rest % 32;
+    rest = Math.floor(rest / 32);
+    if (rest > 0) digit += 32;
+    text += Digits[digit];
+  } while (rest > 0);
+  return text;
+}
+
+const start = codeSectionStart();
+const rows = lineTableRows();
+const located = rows.filter((row) => !row.end);
+const lines = outermostLines(located.map((row) => row.address));
+const where = new Map(located.map((row, i) => [row.address, lines[i]]));
+
+// One segment per offset; where a sequence ends at the offset another
+// starts at, the row with a place holds.
+const segments = new Map();
+for (const row of rows) {
+  const offset = row.address + start;
+  const place = row.end ? null : where.get(row.address);
+  if (place || !segments.has(offset)) segments.set(offset, place);
+}
+
+const sources = [];
+const sourceIndex = new Map();
+const mappings = [];
+const last = { offset: 0, source: 0, line: 0 };
+for (const offset of [...segments.keys()].sort((a, b) => a - b)) {
+  const place = segments.get(offset);
+  let text = vlq(offset - last.offset);
+  last.offset = offset;
+  if (place) {
+    if (!sourceIndex.has(place.file)) {
+      sourceIndex.set(place.file, sources.length);
+      sources.push(place.file);
+    }
+    const source = sourceIndex.get(place.file);
+    const line = place.line - 1; // 0-based; a row of no line (0) becomes -1
+    text += vlq(source - last.source) + vlq(line - last.line) + vlq(0);
+    last.source = source;
+    last.line = line;
+  }
+  mappings.push(text);
+}
+
+writeFileSync(mapPath, JSON.stringify({ version: 3, sources, names: [], mappings: mappings.join(',') }));

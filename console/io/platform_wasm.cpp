@@ -1,0 +1,103 @@
+// The platform layer in WebAssembly: the standard streams of the JavaScript
+// host (platform_wasm.js), under node or in a browser's worker.
+//
+// The host reports a failed read as a negative count, mapped here to a
+// console error code: 6 for a bad descriptor, 5 for a refused access (a
+// directory included), 30 for any other failure. The end of input, a broken
+// pipe included, is a count of 0.
+#include "io/platform.h"
+
+#include <unistd.h>
+
+extern "C" {
+int vehicules_read_input(char* buffer, std::size_t size);
+int vehicules_write(int descriptor, const char* buffer, std::size_t size);
+int vehicules_output_is_console();
+}
+
+namespace platform {
+namespace {
+
+constexpr int StandardOutput = 1;
+constexpr int StandardError = 2;
+
+// Both a browser's terminal and node's streams carry UTF-8.
+constexpr EncodingTag Utf8 = 65001;
+
+std::uint16_t ReadErrorCode(int failure)
+{
+  switch (failure) {
+  case -1:
+    return 6; // Invalid file handle
+  case -2:
+    return 5; // Access denied
+  default:
+    return 30; // Read fault
+  }
+}
+
+} // namespace
+
+void PrepareProcess()
+{
+  // No signals: a write to a pipe whose reader has gone fails with an error.
+}
+
+ReadOutcome ReadInput(std::span<char> into)
+{
+  const int got = vehicules_read_input(into.data(), into.size());
+  if (got < 0) {
+    return {0, ReadErrorCode(got)};
+  }
+  return {static_cast<std::size_t>(got), 0};
+}
+
+WriteOutcome WriteOutput(std::span<const char> bytes)
+{
+  const int put = vehicules_write(StandardOutput, bytes.data(), bytes.size());
+  if (put < 0) {
+    return {0, true};
+  }
+  return {static_cast<std::size_t>(put), false};
+}
+
+void WriteDiagnostic(std::span<const char> bytes) noexcept
+{
+  while (!bytes.empty()) {
+    const int put = vehicules_write(StandardError, bytes.data(), bytes.size());
+    if (put <= 0) {
+      return;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+}
+
+bool OutputIsConsole()
+{
+  return vehicules_output_is_console() != 0;
+}
+
+EncodingTags ReadEncodingTags()
+{
+  return {Utf8, Utf8, Utf8};
+}
+
+void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
+{
+  // One encoding throughout: nothing to convert.
+}
+
+// The report's lookups run in the host and take nothing of the program's
+// memory, so no space is kept back for them.
+void ReserveReportSpace() {}
+
+void ReleaseReportSpace() noexcept {}
+
+void ExitProcess(int status) noexcept
+{
+  // The host ends the run with `status`: node's exit status, or the page's
+  // message that the program has ended.
+  ::_exit(status);
+}
+
+} // namespace platform
