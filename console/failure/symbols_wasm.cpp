@@ -32,8 +32,8 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
     frame.line = static_cast<unsigned>(line);
   }
   std::array<char, 256> linkageName;
-  const auto length = static_cast<std::size_t>(vehicules_function_name(address, linkageName.data(), linkageName.size()));
-  std::string_view linkage{linkageName.data(), length};
+  const int length = vehicules_function_name(address, linkageName.data(), linkageName.size());
+  std::string_view linkage{linkageName.data(), static_cast<std::size_t>(length)};
   // The linker gives a main without arguments this name, and calls it from
   // a main of its own.
   if (linkage == "__original_main") {

@@ -21,6 +21,7 @@ struct FaultCase {
   bool feedInput;
   std::string report; // pattern of standard error; empty: not checked
   bool underWine;     // whether Wine passes the fault on to the program
+  bool underNode;     // whether node does, for the WebAssembly programs
 };
 
 void Replace(int fd, const char* path, int flags)
@@ -69,6 +70,9 @@ TEST_P(Fault, EndsWithTheReportAnd217)
   if (ProgramsPlatform() == Platform::Windows && !fault.underWine) {
     GTEST_SKIP() << "Wine puts a handle of its own in place of this descriptor";
   }
+  if (ProgramsPlatform() == Platform::WebAssembly && !fault.underNode) {
+    GTEST_SKIP() << "node opens /dev/null in place of a closed standard descriptor before the program starts";
+  }
   ProcessOptions options;
   options.prepareChild = fault.prepareChild;
   options.captureOut = fault.captureOut;
@@ -85,26 +89,28 @@ TEST_P(Fault, EndsWithTheReportAnd217)
 INSTANTIATE_TEST_SUITE_P(
     Platform, Fault,
     ::testing::Values(
-        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt, false},
-        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt, true},
-        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt, true},
+        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt, false, false},
+        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt,
+                  true, true},
+        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt, true, true},
         FaultCase{"fleet_output_device_full", "carfleet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true,
-                  FleetQuestion, true},
-        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle"), false},
+                  FleetQuestion, true, true},
+        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle"), false,
+                  false},
         FaultCase{"input_a_directory", "carsheet", [] { Replace(0, "/", O_RDONLY | O_DIRECTORY); }, true, false,
-                  FirstRead("Access denied"), false},
+                  FirstRead("Access denied"), false, true},
         FaultCase{"report_cannot_be_written", "carsheet",
                   [] {
                     ::close(1);
                     ::close(2);
                   },
-                  false, true, "", false},
+                  false, true, "", false, false},
         FaultCase{"report_on_a_full_device", "carsheet",
                   [] {
                     Replace(1, "/dev/full", O_WRONLY);
                     Replace(2, "/dev/full", O_WRONLY);
                   },
-                  false, true, "", true}),
+                  false, true, "", true, true}),
     CaseName{});
 
 // Standard input that is at its end from the start (/dev/null) is no

@@ -1,0 +1,17 @@
+# The WebAssembly programs under node: the same transcript, kind and fault
+# cases, with the same expected bytes, statuses and reports, against the
+# programs of the wasm preset, named by VEHICULES_NODE_PROGRAMS (the directory
+# that holds their .js and .wasm files). That preset builds this part of the
+# suite natively and runs it (wasm.cmake). Labelled node.
+set(VEHICULES_NODE_PROGRAMS "" CACHE PATH "Directory of the WebAssembly programs to test under node")
+if(NOT VEHICULES_NODE_PROGRAMS)
+  return()
+endif()
+find_program(NODE_EXECUTABLE node REQUIRED)
+
+add_test_support(test_support_node PROGRAMS "${VEHICULES_NODE_PROGRAMS}" SUFFIX ".js" PLATFORM WebAssembly
+                 LAUNCHER ${NODE_EXECUTABLE})
+add_test_program(node_programs_test
+  SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
+  SUPPORT test_support_node
+  LABELS node)
