@@ -27,8 +27,9 @@ FailureHandler handler = nullptr;
 // address of the module.
 constexpr CodeAddress HostFrame = 0x80000000U;
 
-// Room for the console's own frames between the raise and the site.
-constexpr std::size_t ConsoleFrames = 8;
+// Room for the frames between the raise and the site: the console's own, and
+// on memory exhaustion the standard library's.
+constexpr std::size_t InnerFrames = 16;
 
 bool IsOwnRoutine(CodeAddress address)
 {
@@ -47,16 +48,16 @@ FailureHandler SetFailureHandler(FailureHandler newHandler)
 
 void Raise(const Exception& error, StepSite /*site*/)
 {
-  std::array<CodeAddress, RaisedFailure::MaxCallers + ConsoleFrames + 1> frames{};
+  std::array<CodeAddress, RaisedFailure::MaxCallers + InnerFrames + 1> frames{};
   const std::uint32_t count =
       emscripten_stack_unwind_buffer(emscripten_stack_snapshot(), frames.data(), frames.size());
   RaisedFailure failure;
   failure.error = &error;
   std::size_t frame = 0;
-  while (frame < count && frame < ConsoleFrames && !IsOwnRoutine(frames[frame])) {
+  while (frame < count && frame < InnerFrames && !IsOwnRoutine(frames[frame])) {
     ++frame;
   }
-  if (frame == count || frame == ConsoleFrames) {
+  if (frame == count || frame == InnerFrames) {
     frame = 0; // no routine of the system's own: the whole stack, bare
   }
   if (frame < count) {
