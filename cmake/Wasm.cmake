@@ -32,7 +32,11 @@ target_link_options(project_options INTERFACE
   -sFILESYSTEM=0
 )
 
-find_program(LLVM_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14 REQUIRED)
+# The LLVM tools that come with the toolchain (Debian: llvm-14, versioned).
+foreach(tool objcopy dwarfdump symbolizer)
+  string(TOUPPER ${tool} name)
+  find_program(LLVM_${name} NAMES llvm-${tool} llvm-${tool}-14 REQUIRED)
+endforeach()
 find_program(NODE_EXECUTABLE node REQUIRED)
 
 # After the link of `target`: the source map from the module's DWARF, then
@@ -41,6 +45,7 @@ function(finish_wasm_program target)
   set(module "$<TARGET_FILE_DIR:${target}>/${target}.wasm")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/wasmsourcemap.mjs ${module} ${module}.map
+            ${LLVM_DWARFDUMP} ${LLVM_SYMBOLIZER}
     COMMAND ${LLVM_OBJCOPY} --strip-debug ${module}
     VERBATIM)
   set_property(TARGET ${target} APPEND PROPERTY ADDITIONAL_CLEAN_FILES "${module};${module}.map")

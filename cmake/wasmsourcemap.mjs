@@ -1,5 +1,5 @@
 // Writes the source map of a linked WebAssembly module from its DWARF:
-//   node wasmsourcemap.mjs MODULE.wasm MODULE.wasm.map
+//   node wasmsourcemap.mjs MODULE.wasm MODULE.wasm.map LLVM-DWARFDUMP LLVM-SYMBOLIZER
 //
 // One mapping per row of the line table, at its offset in the module. Code
 // inlined from another routine is mapped to the line of its outermost call,
@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [modulePath, mapPath] = process.argv.slice(2);
+const [modulePath, mapPath, dwarfdump, symbolizer] = process.argv.slice(2);
 const bytes = readFileSync(modulePath);
 
 function readUnsigned(position) {
@@ -39,7 +39,7 @@ function codeSectionStart() {
 // The rows of the line table: addresses, and the ends of sequences. A
 // sequence of a function the linker dropped starts at address 0.
 function lineTableRows() {
-  const dump = execFileSync('llvm-dwarfdump', ['--debug-line', modulePath], { maxBuffer: 1 << 28 }).toString();
+  const dump = execFileSync(dwarfdump, ['--debug-line', modulePath], { maxBuffer: 1 << 28 }).toString();
   const rows = [];
   let sequence = [];
   for (const line of dump.split('\n')) {
@@ -59,7 +59,7 @@ function lineTableRows() {
 // The outermost routine's file and line of each address.
 function outermostLines(addresses) {
   const input = addresses.map((address) => `0x${address.toString(16)}`).join('\n') + '\n';
-  const output = execFileSync('llvm-symbolizer', ['--obj', modulePath, '--inlining', '--output-style=JSON'],
+  const output = execFileSync(symbolizer, ['--obj', modulePath, '--inlining', '--output-style=JSON'],
                               { input, maxBuffer: 1 << 28 }).toString();
   return output.trim().split('\n').map((line) => {
     const frames = JSON.parse(line).Symbol;
