@@ -2,12 +2,11 @@
 // which reads the unwind tables and allocates nothing.
 #include "failure/raise.h"
 
-#include <cstdlib>
+#include "handover.h"
+
 #include <unwind.h>
 
 namespace {
-
-FailureHandler handler = nullptr;
 
 struct StackWalk {
   RaisedFailure* failure;
@@ -33,13 +32,6 @@ _Unwind_Reason_Code RecordFrame(_Unwind_Context* context, void* data)
 
 } // namespace
 
-FailureHandler SetFailureHandler(FailureHandler newHandler)
-{
-  const FailureHandler old = handler;
-  handler = newHandler;
-  return old;
-}
-
 void Raise(const Exception& error, StepSite site)
 {
   RaisedFailure failure;
@@ -47,9 +39,5 @@ void Raise(const Exception& error, StepSite site)
   failure.failureAddress = site.address;
   StackWalk walk{&failure, false};
   _Unwind_Backtrace(RecordFrame, &walk);
-  if (handler != nullptr) {
-    handler(failure);
-  }
-  // A handler that returns has failed its duty; a failure cannot go on.
-  std::abort();
+  HandOver(failure);
 }

@@ -9,10 +9,11 @@
 // callers.
 #include "failure/raise.h"
 
+#include "handover.h"
+
 #include "failure/symbols.h"
 
 #include <array>
-#include <cstdlib>
 
 extern "C" {
 CodeAddress emscripten_stack_snapshot();
@@ -20,8 +21,6 @@ std::uint32_t emscripten_stack_unwind_buffer(CodeAddress pc, CodeAddress* buffer
 }
 
 namespace {
-
-FailureHandler handler = nullptr;
 
 // Frames of the engine's own JavaScript carry this bit: they are no code
 // address of the module.
@@ -38,13 +37,6 @@ bool IsOwnRoutine(CodeAddress address)
 }
 
 } // namespace
-
-FailureHandler SetFailureHandler(FailureHandler newHandler)
-{
-  const FailureHandler old = handler;
-  handler = newHandler;
-  return old;
-}
 
 void Raise(const Exception& error, StepSite /*site*/)
 {
@@ -66,9 +58,5 @@ void Raise(const Exception& error, StepSite /*site*/)
   while (frame < count && (frames[frame] & HostFrame) == 0 && failure.callerCount < RaisedFailure::MaxCallers) {
     failure.callers[failure.callerCount++] = frames[frame++];
   }
-  if (handler != nullptr) {
-    handler(failure);
-  }
-  // A handler that returns has failed its duty; a failure cannot go on.
-  std::abort();
+  HandOver(failure);
 }

@@ -1,0 +1,27 @@
+// The failure handler of the run: SetFailureHandler and the hand-over.
+#include "failure/raise.h"
+
+#include "handover.h"
+
+#include <cstdlib>
+
+namespace {
+
+FailureHandler handler = nullptr;
+
+} // namespace
+
+FailureHandler SetFailureHandler(FailureHandler newHandler)
+{
+  const FailureHandler old = handler;
+  handler = newHandler;
+  return old;
+}
+
+void HandOver(const RaisedFailure& failure)
+{
+  if (handler != nullptr) {
+    handler(failure);
+  }
+  std::abort();
+}
