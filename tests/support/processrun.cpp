@@ -46,7 +46,8 @@ void CloseIfOpen(int& fd)
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
+pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                   const std::function<void()>& prepareChild)
 {
   std::vector<char*> arguments;
   for (const std::string& argument : command) {
@@ -55,26 +56,40 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   arguments.push_back(nullptr);
   // A test process must survive a child that stops reading its input.
   std::signal(SIGPIPE, SIG_IGN);
-  Pipe in;
-  Pipe out;
-  Pipe err;
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
   if (child == 0) {
-    if (options.feedInput) {
-      ::dup2(in.read, 0);
+    for (std::size_t fd = 0; fd < descriptors.size(); ++fd) {
+      if (descriptors[fd] >= 0) {
+        ::dup2(descriptors[fd], static_cast<int>(fd));
+      }
     }
-    if (options.captureOut) {
-      ::dup2(out.write, 1);
-    }
-    ::dup2(err.write, 2);
-    if (options.prepareChild) {
-      options.prepareChild();
+    if (prepareChild) {
+      prepareChild();
     }
     ::signal(SIGPIPE, SIG_DFL);
     ::execv(arguments[0], arguments.data());
     ::_exit(127);
   }
+  return child;
+}
+
+void RecordEnd(int waitStatus, ProcessResult& result)
+{
+  if (WIFEXITED(waitStatus)) {
+    result.status = WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    result.signal = WTERMSIG(waitStatus);
+  }
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
+{
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  const pid_t child = StartProcess(
+      command, {options.feedInput ? in.read : -1, options.captureOut ? out.write : -1, err.write}, options.prepareChild);
   ::close(in.read);
   ::close(out.write);
   ::close(err.write);
@@ -140,11 +155,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   CloseIfOpen(err.read);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (WIFEXITED(status)) {
-    result.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
-  }
+  RecordEnd(status, result);
   return result;
 }
 

@@ -3,11 +3,13 @@
 // start the programs under test, through their launcher.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct ProcessResult {
@@ -32,6 +34,19 @@ struct ProcessOptions {
 // Runs `command` (the program and its arguments).
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input,
                          const ProcessOptions& options = {});
+
+// The descriptors a started program gets as its standard input, output and
+// error; -1 leaves the test process's own in place.
+using StandardDescriptors = std::array<int, 3>;
+
+// Starts `command` on `descriptors`, running `prepareChild` in the child just
+// before the program; returns the child's process id. The caller reaps it.
+pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                   const std::function<void()>& prepareChild = {});
+
+// Puts a wait status (from waitpid) into `result`: the exit status or the
+// signal that ended the process.
+void RecordEnd(int waitStatus, ProcessResult& result);
 
 // The programs under test, as the test build names them: where they are,
 // the platform they are built for, and the launcher that starts them here.

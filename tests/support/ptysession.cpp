@@ -8,7 +8,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtySession::PtySession(const std::vector<std::string>& command)
+void PassOutputUnchanged(int fd)
+{
+  termios mode;
+  ::tcgetattr(fd, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  ::tcsetattr(fd, TCSANOW, &mode);
+}
+
+PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
 {
   std::vector<char*> arguments;
   for (const std::string& argument : command) {
@@ -20,10 +28,10 @@ PtySession::PtySession(const std::vector<std::string>& command)
     return;
   }
   if (child == 0) {
-    termios mode;
-    ::tcgetattr(0, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); // CR LF reaches the screen as written
-    ::tcsetattr(0, TCSANOW, &mode);
+    PassOutputUnchanged(0);
+    if (prepareChild) {
+      prepareChild();
+    }
     ::execv(arguments[0], arguments.data());
     ::_exit(127);
   }

@@ -3,23 +3,30 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+// Sets the terminal open on `fd` to pass output through unchanged, so that
+// CR LF reaches the screen as written.
+void PassOutputUnchanged(int fd);
 
 class PtySession {
 public:
   // Starts `command` (a program and its arguments, as ProgramCommand gives
   // it) on a new pseudo-terminal whose output is passed through unchanged
   // (no CR LF post-processing). Available() is false when no pseudo-terminal
-  // can be had here.
-  explicit PtySession(const std::vector<std::string>& command);
+  // can be had here. `prepareChild` runs in the child, on the terminal,
+  // just before the program starts.
+  explicit PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
   bool Available() const { return child_ > 0; }
+  pid_t Pid() const { return child_; }
 
   // Reads until the screen (everything shown so far) ends with `text`.
   bool WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds{10});

@@ -1,0 +1,106 @@
+// Watching a process through /proc; see processwatch.h.
+//
+// /proc/PID/stat gives the state letter (S sleeping, T stopped, Z ended);
+// /proc/PID/syscall gives the number of the system call a sleeping process is
+// in, or "running", or -1 when it sleeps outside any call.
+#include "support/processwatch.h"
+
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The state letter of `pid`, or 'X' when it is gone.
+char StateOf(pid_t pid)
+{
+  std::ifstream stat{"/proc/" + std::to_string(pid) + "/stat"};
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command name, which is in parentheses and may
+  // itself hold blanks or parentheses.
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? 'X' : line[close + 2];
+}
+
+// The system call `pid` is asleep in, if it is.
+std::optional<long> SleepingCall(pid_t pid)
+{
+  std::ifstream syscall{"/proc/" + std::to_string(pid) + "/syscall"};
+  long number = -1;
+  if (syscall >> number && number >= 0 && StateOf(pid) == 'S') {
+    return number;
+  }
+  return std::nullopt;
+}
+
+// Polls `met` until it holds or `limit` passes, or until `gone` holds.
+template <typename Met, typename Gone>
+bool PollUntil(Met met, Gone gone, std::chrono::milliseconds limit)
+{
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    if (met()) {
+      return true;
+    }
+    if (gone()) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds{200});
+  }
+  return false;
+}
+
+bool Ended(pid_t pid)
+{
+  const char state = StateOf(pid);
+  return state == 'Z' || state == 'X';
+}
+
+} // namespace
+
+std::optional<long> WaitUntilBlocked(pid_t pid, std::chrono::milliseconds limit)
+{
+  std::optional<long> call;
+  PollUntil([pid, &call] { return (call = SleepingCall(pid)).has_value(); }, [pid] { return Ended(pid); }, limit);
+  return call;
+}
+
+bool StopAndContinue(pid_t pid, std::chrono::milliseconds limit)
+{
+  ::kill(pid, SIGSTOP);
+  const bool stopped = PollUntil([pid] { return StateOf(pid) == 'T'; }, [pid] { return Ended(pid); }, limit);
+  ::kill(pid, SIGCONT);
+  return stopped;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                           const std::function<void()>& prepareChild)
+    : pid_(StartProcess(command, descriptors, prepareChild))
+{
+}
+
+ChildProcess::~ChildProcess()
+{
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+void ChildProcess::WaitForEnd(ProcessResult& result, std::chrono::milliseconds limit)
+{
+  if (!PollUntil([this] { return Ended(pid_); }, [] { return false; }, limit)) {
+    result.timedOut = true;
+    ::kill(pid_, SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  reaped_ = true;
+  RecordEnd(status, result);
+}
