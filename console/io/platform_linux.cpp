@@ -52,7 +52,8 @@ std::string_view LocaleName()
 }
 
 // Whether a locale name's code set ("language_TERRITORY.codeset@modifier") is
-// UTF-8, however it is spelt.
+// UTF-8, however it is spelt. It runs before the out-of-memory handling is in
+// place, so it allocates nothing: the code set is compared where it stands.
 bool NamesUtf8(std::string_view locale)
 {
   const std::size_t dot = locale.find('.');
@@ -61,13 +62,19 @@ bool NamesUtf8(std::string_view locale)
   }
   std::string_view codeset = locale.substr(dot + 1);
   codeset = codeset.substr(0, codeset.find('@'));
-  std::string folded;
+  constexpr std::string_view Utf8Letters = "utf8";
+  std::size_t matched = 0;
   for (const char c : codeset) {
-    if (c != '-' && c != '_') {
-      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c == '-' || c == '_') {
+      continue;
     }
+    const char folded = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (matched == Utf8Letters.size() || folded != Utf8Letters[matched]) {
+      return false;
+    }
+    ++matched;
   }
-  return folded == "utf8";
+  return matched == Utf8Letters.size();
 }
 
 } // namespace

@@ -19,6 +19,7 @@ struct SweepCase {
   const char* name;
   const char* program;
   const char* input;
+  const char* locale; // LC_ALL for the run, or null to leave it as it is
 };
 
 const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory");
@@ -26,7 +27,10 @@ const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory
 ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long failAt, const std::string& countFile)
 {
   ProcessOptions options;
-  options.prepareChild = [failAt, countFile] {
+  options.prepareChild = [failAt, countFile, locale = sweep.locale] {
+    if (locale != nullptr) {
+      ::setenv("LC_ALL", locale, 1);
+    }
     ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
     ::setenv("FAILING_MALLOC_AT", std::to_string(failAt).c_str(), 1);
     ::setenv("FAILING_MALLOC_COUNT", countFile.c_str(), 1);
@@ -68,13 +72,17 @@ TEST_P(AllocationFailure, EveryPointEndsWithTheReportOrNormally)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, AllocationFailure,
-    ::testing::Values(SweepCase{"carsheet", "carsheet", "A brand longer than sixteen bytes\n10\n7\n\n"},
-                      SweepCase{"carkinds", "carkinds", "1\nA brand longer than sixteen bytes\n4\n9\n2000\n\n"},
-                      SweepCase{"carswitch", "carswitch", "1\nBeta\n4\n9\n2000\n\n"},
+    ::testing::Values(SweepCase{"carsheet", "carsheet", "A brand longer than sixteen bytes\n10\n7\n\n", nullptr},
+                      // The locale's name is read before anything else at start-up.
+                      SweepCase{"carsheet_long_locale_name", "carsheet", "Alpha\n10\n7\n\n",
+                                "fr_FR.abcdefghijklmnopqrstuvwxyzabcdefghijklmn"},
+                      SweepCase{"carkinds", "carkinds", "1\nA brand longer than sixteen bytes\n4\n9\n2000\n\n", nullptr},
+                      SweepCase{"carswitch", "carswitch", "1\nBeta\n4\n9\n2000\n\n", nullptr},
                       SweepCase{"carfleet", "carfleet",
                                 "a long answer to the question, beyond the inline storage\n0\nAlpha\n10\n7\n"
                                 "oui\n1\nA brand longer than sixteen bytes\n4\n9\n2000\noui\n0\nC\n1\n1\n"
-                                "oui\n1\nD\n1\n1\n1\noui\n0\nE\n1\n1\nSTOP\n\n"}),
+                                "oui\n1\nD\n1\n1\n1\noui\n0\nE\n1\n1\nSTOP\n\n",
+                                nullptr}),
     CaseName{});
 
 } // namespace
