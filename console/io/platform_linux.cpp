@@ -81,8 +81,11 @@ bool NamesUtf8(std::string_view locale)
 
 void PrepareProcess()
 {
-  // Without this a write to a closed pipe would end the process silently.
+  // Without these a write to a closed pipe, or past the file-size limit,
+  // would end the process silently; ignored, the write fails with an error
+  // (EPIPE, EFBIG) that the console reports.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 ReadOutcome ReadInput(std::span<char> into)

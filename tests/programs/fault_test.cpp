@@ -6,9 +6,12 @@
 #include "support/reportpattern.h"
 
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +29,7 @@ struct FaultCase {
 
 void Replace(int fd, const char* path, int flags)
 {
-  const int opened = ::open(path, flags);
+  const int opened = ::open(path, flags, 0600);
   ::dup2(opened, fd);
   ::close(opened);
 }
@@ -40,6 +43,28 @@ void PipeWithoutReader()
     ::dup2(fds[1], 1);
     ::close(fds[1]);
   }
+}
+
+// Standard output on a new regular file at `path`, under a file-size limit
+// of `limit` bytes.
+void OutputToFileLimitedTo(const std::string& path, rlim_t limit)
+{
+  Replace(1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  const rlimit size{limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &size);
+}
+
+std::string TemporaryPath(const std::string& name)
+{
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
+}
+
+// Standard output on a file that may not grow at all.
+void OutputToFileAtItsSizeLimit()
+{
+  const std::string path = TemporaryPath("size-limit");
+  OutputToFileLimitedTo(path, 0);
+  ::unlink(path.c_str());
 }
 
 std::string ReportAt(const std::string& message, const std::string& unitLine, const std::string& mainLine)
@@ -93,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt,
                   true, true},
         FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt, true, true},
+        FaultCase{"output_file_at_size_limit", "carsheet", OutputToFileAtItsSizeLimit, false, true, FirstPrompt, false,
+                  false},
         FaultCase{"fleet_output_device_full", "carfleet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true,
                   FleetQuestion, true, true},
         FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle"), false,
@@ -112,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, true, "", true, true}),
     CaseName{});
+
+// A file-size limit reached in the middle of a statement: the bytes below
+// the limit are written, the rest is refused with the report of a full disk.
+TEST(FileSizeLimit, ReachedMidwayKeepsWhatFitsThenReportsDiskFull)
+{
+  if (ProgramsPlatform() != Platform::Linux) {
+    GTEST_SKIP() << "a limit on a Linux program's own process";
+  }
+  constexpr rlim_t Limit = 100;
+  const std::string input = "Alpha\n10\n7\n\n";
+  const ProcessResult plain = RunProcess(ProgramCommand("carsheet"), input);
+  ASSERT_GT(plain.out.size(), Limit);
+  const std::string path = TemporaryPath("size-limit");
+  ProcessOptions options;
+  options.captureOut = false;
+  options.prepareChild = [path] { OutputToFileLimitedTo(path, Limit); };
+  const ProcessResult result = RunProcess(ProgramCommand("carsheet"), input, options);
+  std::ifstream file{path, std::ios::binary};
+  const std::string written{std::istreambuf_iterator<char>{file}, {}};
+  std::filesystem::remove(path);
+  ASSERT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(ReportPattern("EInOutError: Disk Full"), result.err), "") << result.err;
+  EXPECT_EQ(written, plain.out.substr(0, Limit));
+}
 
 // Standard input that is at its end from the start (/dev/null) is no
 // failure: the run goes through normally.
