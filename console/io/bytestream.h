@@ -36,7 +36,7 @@ public:
 class StandardOutputSink final : public ByteSink {
 public:
   explicit StandardOutputSink(platform::EncodingTag outputEncoding)
-      : acceptsShortCount_(platform::OutputIsConsole() && platform::IsUnicodeEncoding(outputEncoding))
+      : acceptsShortCount_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
   platform::WriteOutcome Write(std::span<const char> bytes) override { return platform::WriteOutput(bytes); }

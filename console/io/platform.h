@@ -43,25 +43,28 @@ void PrepareProcess();
 // One read of up to `into.size()` bytes of standard input.
 ReadOutcome ReadInput(std::span<char> into);
 
-// One write of `bytes` to standard output.
+// Writes `bytes` to standard output. How many calls that takes, and whether
+// it may come back short without a failure, is the platform's; see
+// ShortCountIsComplete.
 WriteOutcome WriteOutput(std::span<const char> bytes);
 
 // Writes `bytes` to standard error as far as it can; errors are ignored.
 // Safe to call when memory is exhausted.
 void WriteDiagnostic(std::span<const char> bytes) noexcept;
 
-// Whether standard output is an interactive console.
-bool OutputIsConsole();
-
 EncodingTags ReadEncodingTags();
 
-// Whether a console showing `tag` counts characters rather than bytes, so
-// that a short write count there is no failure: the UTF-16, UTF-32, UTF-7
-// and UTF-8 code pages.
+// The UTF-16, UTF-32, UTF-7 and UTF-8 code pages: a console showing one of
+// them may count characters rather than bytes.
 constexpr bool IsUnicodeEncoding(EncodingTag tag)
 {
   return tag == 1200 || tag == 1201 || tag == 12000 || tag == 12001 || tag == 65000 || tag == 65001;
 }
+
+// Whether a WriteOutput count shorter than the bytes handed over is taken as
+// complete on standard output showing `outputEncoding`: only where the
+// platform's console counts characters.
+bool ShortCountIsComplete(EncodingTag outputEncoding);
 
 // Re-encodes `text` from encoding `from` into encoding `to`.
 void Reencode(std::string& text, EncodingTag from, EncodingTag to);

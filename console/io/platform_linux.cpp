@@ -1,6 +1,9 @@
 // The platform layer on Linux: read(2) and write(2) on descriptors 0, 1, 2.
 //
-// Interrupted calls are retried. A failed read is mapped to a console error
+// Interrupted calls are retried, and a descriptor that would block (one the
+// parent left non-blocking) is waited for with poll(2): its flags are the
+// parent's too, so they are never changed. A write hands over its bytes until
+// all are taken or a call fails. A failed read is mapped to a console error
 // code: 6 for a bad descriptor, 5 for a refused access (a directory included),
 // 30 for any other failure. A broken pipe on input is the end of input.
 #include "io/platform.h"
@@ -9,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
@@ -77,6 +81,50 @@ bool NamesUtf8(std::string_view locale)
   return matched == Utf8Letters.size();
 }
 
+// Whether a call failed only because the descriptor is non-blocking and not
+// ready; then the call is made again once it is.
+bool MustWait(int error)
+{
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Waits until `fd` is ready for `events` (or has hung up, which the next call
+// then reports). False when the wait itself fails.
+bool WaitUntilReady(int fd, short events)
+{
+  pollfd watched{fd, events, 0};
+  while (::poll(&watched, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Hands `bytes` to `fd` until every byte is taken or a call fails; a count of
+// 0 is a failure too. write(2) may take fewer bytes than it is handed: when
+// a signal arrives in the middle (the process stopped and continued), when a
+// socket's buffer fills, when a file-size limit is reached. None of these is
+// a refusal, so the rest is handed over again; a full device refuses it then
+// (ENOSPC, EFBIG). Nothing here allocates: the report goes through it.
+WriteOutcome WriteAll(int fd, std::span<const char> bytes) noexcept
+{
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + taken, bytes.size() - taken);
+    if (put > 0) {
+      taken += static_cast<std::size_t>(put);
+      continue;
+    }
+    const int error = put < 0 ? errno : 0;
+    if (error == EINTR || (MustWait(error) && WaitUntilReady(fd, POLLOUT))) {
+      continue;
+    }
+    return {taken, true};
+  }
+  return {taken, false};
+}
+
 } // namespace
 
 void PrepareProcess()
@@ -95,46 +143,33 @@ ReadOutcome ReadInput(std::span<char> into)
     if (got >= 0) {
       return {static_cast<std::size_t>(got), 0};
     }
-    if (errno == EINTR) {
+    const int error = errno;
+    if (error == EINTR || (MustWait(error) && WaitUntilReady(StandardInput, POLLIN))) {
       continue;
     }
-    if (errno == EPIPE) {
+    if (error == EPIPE) {
       return {0, 0};
     }
-    return {0, ReadErrorCode(errno)};
+    return {0, ReadErrorCode(error)};
   }
 }
 
 WriteOutcome WriteOutput(std::span<const char> bytes)
 {
-  for (;;) {
-    const ssize_t put = ::write(StandardOutput, bytes.data(), bytes.size());
-    if (put >= 0) {
-      return {static_cast<std::size_t>(put), false};
-    }
-    if (errno != EINTR) {
-      return {0, true};
-    }
-  }
+  return WriteAll(StandardOutput, bytes);
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(StandardError, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes = bytes.subspan(static_cast<std::size_t>(put));
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
+  static_cast<void>(WriteAll(StandardError, bytes));
 }
 
-bool OutputIsConsole()
+bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return ::isatty(StandardOutput) == 1;
+  // write(2) counts bytes on every descriptor, a terminal's included, and
+  // WriteOutput hands over whatever a call did not take: a short count never
+  // comes back as complete.
+  return false;
 }
 
 EncodingTags ReadEncodingTags()

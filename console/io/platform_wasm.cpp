@@ -72,9 +72,9 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
   }
 }
 
-bool OutputIsConsole()
+bool ShortCountIsComplete(EncodingTag outputEncoding)
 {
-  return vehicules_output_is_console() != 0;
+  return vehicules_output_is_console() != 0 && IsUnicodeEncoding(outputEncoding);
 }
 
 EncodingTags ReadEncodingTags()

@@ -3,6 +3,10 @@
 //
 // A broken pipe on input is the end of input. A failed read is mapped as on
 // Linux: 6 for a bad handle, 5 for a refused access, 30 for any other failure.
+// A write is one WriteFile, and unlike on Linux a short count is not handed
+// over again: a console whose output code page is a Unicode one reports the
+// characters it took, not the bytes, so its count cannot tell what is left;
+// there a short count is complete, anywhere else it is a failed write.
 #include "io/platform.h"
 
 #include <windows.h>
@@ -25,6 +29,12 @@ std::uint16_t ReadErrorCode(DWORD error)
 DWORD Clamp(std::size_t size)
 {
   return size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+}
+
+bool OutputIsConsole()
+{
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 void* reportSpace = nullptr;
@@ -71,10 +81,9 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
   }
 }
 
-bool OutputIsConsole()
+bool ShortCountIsComplete(EncodingTag outputEncoding)
 {
-  DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  return OutputIsConsole() && IsUnicodeEncoding(outputEncoding);
 }
 
 EncodingTags ReadEncodingTags()

@@ -1,9 +1,13 @@
 // The programs on a pseudo-terminal, answered one line at a time: every
 // prompt must be on screen before the program waits, and the program must
 // wait for the final Enter.
+#include "support/casename.h"
 #include "support/processrun.h"
+#include "support/processwatch.h"
 #include "support/ptysession.h"
 
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -17,19 +21,28 @@ struct Exchange {
   std::string answer;
 };
 
-// Runs a dialogue: waits for each prompt to show, then types its answer.
+// Runs a dialogue: waits for each prompt to show and for the program to wait
+// for its answer, then types the answer.
 void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
 {
   for (const Exchange& step : dialogue) {
     ASSERT_TRUE(session.WaitForScreenEnding(step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
                                                            << session.Screen();
+    ASSERT_TRUE(WaitUntilBlocked(session.Pid()).has_value()) << "the program ended; screen:\n" << session.Screen();
     session.TypeLine(step.answer);
   }
 }
 
-TEST(Terminal, CarsheetTypedLineByLine)
+struct TerminalCase {
+  const char* name;
+  std::function<void()> prepareTerminal; // in the child, on the terminal
+};
+
+class TypedLineByLine : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TypedLineByLine, Carsheet)
 {
-  PtySession session{ProgramCommand("carsheet")};
+  PtySession session{ProgramCommand("carsheet"), GetParam().prepareTerminal};
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }
@@ -49,6 +62,14 @@ TEST(Terminal, CarsheetTypedLineByLine)
   session.TypeLine("");
   EXPECT_EQ(session.WaitForExit(), 0);
 }
+
+// A terminal that the parent left non-blocking: a read that finds nothing
+// typed yet must wait, not fail.
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TypedLineByLine,
+    ::testing::Values(TerminalCase{"blocking", {}},
+                      TerminalCase{"non_blocking", [] { ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK); }}),
+    CaseName{});
 
 TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
 {
