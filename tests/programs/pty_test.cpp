@@ -28,7 +28,7 @@ void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
   for (const Exchange& step : dialogue) {
     ASSERT_TRUE(session.WaitForScreenEnding(step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
                                                            << session.Screen();
-    ASSERT_TRUE(WaitUntilBlocked(session.Pid()).has_value()) << "the program ended; screen:\n" << session.Screen();
+    ASSERT_TRUE(WaitUntilBlocked(session.Pid())) << "the program ended; screen:\n" << session.Screen();
     session.TypeLine(step.answer);
   }
 }

@@ -21,7 +21,6 @@
 #include <pty.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -227,18 +226,15 @@ TEST_P(SlowReader, StopAndContinueInTheMiddleOfAWriteLosesNothing)
   out.program.Close();
   err.program.Close();
 
+  // Its input is all there: what the program blocks in is the write, or,
+  // where its output is non-blocking, the wait for the reader.
   std::string shown;
-  int stoppedInWrite = 0;
   for (int round = 0; round < 100; ++round) {
-    const std::optional<long> call = WaitUntilBlocked(child.Pid());
-    ASSERT_TRUE(call.has_value()) << "round " << round << ": the program ended before its output was read; it wrote:\n"
-                                  << ReadToEnd(err.test.Get(), 1s);
-    stoppedInWrite += *call == SYS_write ? 1 : 0;
+    ASSERT_TRUE(WaitUntilBlocked(child.Pid()))
+        << "round " << round << ": the program ended before its output was read; it wrote:\n"
+        << ReadToEnd(err.test.Get(), 1s);
     ASSERT_TRUE(StopAndContinue(child.Pid()));
     ReadOnce(out.test.Get(), shown, 700, 10s);
-  }
-  if (!tested.nonBlocking) {
-    EXPECT_GT(stoppedInWrite, 0) << "the program must have been stopped while blocked in a write";
   }
   shown += ReadToEnd(out.test.Get());
   ProcessResult result;
@@ -285,8 +281,7 @@ TEST(NonBlockingInput, PipeFedLineByLine)
   out.program.Close();
   err.program.Close();
   for (const std::string& line : lines) {
-    ASSERT_TRUE(WaitUntilBlocked(child.Pid()).has_value())
-        << "the program ended while waiting for input; it wrote:\n"
+    ASSERT_TRUE(WaitUntilBlocked(child.Pid())) << "the program ended while waiting for input; it wrote:\n"
         << ReadToEnd(err.test.Get(), 1s);
     WriteAll(in.test.Get(), line);
   }

@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -28,15 +27,11 @@ char StateOf(pid_t pid)
   return close == std::string::npos || close + 2 >= line.size() ? 'X' : line[close + 2];
 }
 
-// The system call `pid` is asleep in, if it is.
-std::optional<long> SleepingCall(pid_t pid)
+bool SleepsInSystemCall(pid_t pid)
 {
   std::ifstream syscall{"/proc/" + std::to_string(pid) + "/syscall"};
   long number = -1;
-  if (syscall >> number && number >= 0 && StateOf(pid) == 'S') {
-    return number;
-  }
-  return std::nullopt;
+  return syscall >> number && number >= 0 && StateOf(pid) == 'S';
 }
 
 // Polls `met` until it holds or `limit` passes, or until `gone` holds.
@@ -64,11 +59,9 @@ bool Ended(pid_t pid)
 
 } // namespace
 
-std::optional<long> WaitUntilBlocked(pid_t pid, std::chrono::milliseconds limit)
+bool WaitUntilBlocked(pid_t pid, std::chrono::milliseconds limit)
 {
-  std::optional<long> call;
-  PollUntil([pid, &call] { return (call = SleepingCall(pid)).has_value(); }, [pid] { return Ended(pid); }, limit);
-  return call;
+  return PollUntil([pid] { return SleepsInSystemCall(pid); }, [pid] { return Ended(pid); }, limit);
 }
 
 bool StopAndContinue(pid_t pid, std::chrono::milliseconds limit)

@@ -9,14 +9,13 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// Waits until process `pid` is asleep in a system call; the call's number
-// (SYS_write...), or empty when the process ended first or `limit` passed.
-std::optional<long> WaitUntilBlocked(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds{10});
+// Waits until process `pid` is asleep in a system call. False when it ended
+// first or `limit` passed.
+bool WaitUntilBlocked(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds{10});
 
 // Stops process `pid` with SIGSTOP, waits until it is stopped, then continues
 // it with SIGCONT. False when it could not be seen stopped within `limit`.
