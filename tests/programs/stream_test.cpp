@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -281,7 +283,8 @@ TEST(NonBlockingInput, PipeFedLineByLine)
   out.program.Close();
   err.program.Close();
   for (const std::string& line : lines) {
-    ASSERT_TRUE(WaitUntilBlocked(child.Pid())) << "the program ended while waiting for input; it wrote:\n"
+    ASSERT_TRUE(WaitUntilBlocked(child.Pid()))
+        << "the program ended while waiting for input; it wrote:\n"
         << ReadToEnd(err.test.Get(), 1s);
     WriteAll(in.test.Get(), line);
   }
