@@ -12,7 +12,6 @@
 extern "C" {
 int vehicules_read_input(char* buffer, std::size_t size);
 int vehicules_write(int descriptor, const char* buffer, std::size_t size);
-int vehicules_output_is_console();
 }
 
 namespace platform {
@@ -36,6 +35,22 @@ std::uint16_t ReadErrorCode(int failure)
   }
 }
 
+// Hands `bytes` to the host until every byte is taken or a call fails (or
+// takes nothing); returns how many were taken. The host counts bytes, as
+// write(2) does, so a short count only means "the rest, again".
+std::size_t WriteAll(int descriptor, std::span<const char> bytes) noexcept
+{
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    const int put = vehicules_write(descriptor, bytes.data() + taken, bytes.size() - taken);
+    if (put <= 0) {
+      break;
+    }
+    taken += static_cast<std::size_t>(put);
+  }
+  return taken;
+}
+
 } // namespace
 
 void PrepareProcess()
@@ -54,27 +69,19 @@ ReadOutcome ReadInput(std::span<char> into)
 
 WriteOutcome WriteOutput(std::span<const char> bytes)
 {
-  const int put = vehicules_write(StandardOutput, bytes.data(), bytes.size());
-  if (put < 0) {
-    return {0, true};
-  }
-  return {static_cast<std::size_t>(put), false};
+  const std::size_t taken = WriteAll(StandardOutput, bytes);
+  return {taken, taken < bytes.size()};
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
-  while (!bytes.empty()) {
-    const int put = vehicules_write(StandardError, bytes.data(), bytes.size());
-    if (put <= 0) {
-      return;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(put));
-  }
+  WriteAll(StandardError, bytes);
 }
 
-bool ShortCountIsComplete(EncodingTag outputEncoding)
+bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return vehicules_output_is_console() != 0 && IsUnicodeEncoding(outputEncoding);
+  // The host counts bytes, and WriteAll hands over the rest.
+  return false;
 }
 
 EncodingTags ReadEncodingTags()

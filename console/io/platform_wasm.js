@@ -129,11 +129,6 @@ mergeInto(LibraryManager.library, {
     return size;
   },
 
-  vehicules_output_is_console: function () {
-    // In a browser the output always goes to the page's terminal.
-    return ENVIRONMENT_IS_NODE ? (require('tty').isatty(1) ? 1 : 0) : 1;
-  },
-
   // The name of the function that holds code offset `pc`, as the name
   // section gives it; the length written into `buffer`.
   vehicules_function_name: function (pc, buffer, size) {
