@@ -22,7 +22,7 @@ void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
 {
   for (const Exchange& step : dialogue) {
     ASSERT_TRUE(session.WaitForScreenEnding(step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
-                                                           << session.Screen();
+                                                          << session.Screen();
     session.TypeLine(step.answer);
   }
 }

@@ -13,8 +13,8 @@
 struct ProcessResult {
   std::string out;
   std::string err;
-  int status = -1;         // the exit status, when it exited
-  int signal = 0;          // the signal that ended it, if one did
+  int status = -1; // the exit status, when it exited
+  int signal = 0;  // the signal that ended it, if one did
   bool timedOut = false;
 };
 

@@ -3,11 +3,11 @@
 
 #include "support/processrun.h"
 
-#include <fstream>
 #include <cctype>
-#include <string_view>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
