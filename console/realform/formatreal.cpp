@@ -183,7 +183,7 @@ constexpr std::array<char, 200> DigitPairs = [] {
 
 void WritePair(char* out, std::uint32_t pair)
 {
-  std::memcpy(out, DigitPairs.data() + 2 * pair, 2);
+  std::memcpy(out, DigitPairs.data() + std::size_t{2} * pair, 2);
 }
 
 // Eight digits of `value` (below 10^8) at `out`: split into halves, then

@@ -49,6 +49,7 @@ void CloseIfOpen(int& fd)
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
 {
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (const std::string& argument : command) {
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }

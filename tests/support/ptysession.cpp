@@ -81,7 +81,8 @@ void PtySession::ReadFor(std::chrono::milliseconds span)
   }
 }
 
-void PtySession::TypeLine(const std::string& line)
+// Not const: typing changes the session's terminal, though no member changes.
+void PtySession::TypeLine(const std::string& line) // NOLINT(readability-make-member-function-const)
 {
   const std::string typed = line + "\r"; // Enter, which the terminal delivers as LF
   static_cast<void>(::write(master_, typed.data(), typed.size()));

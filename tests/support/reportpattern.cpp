@@ -133,7 +133,8 @@ int SourceLineOf(const std::string& file, const std::string& text)
     ++number;
     if (line.find(text) != std::string::npos) {
       if (found != 0) {
-        throw std::runtime_error("'" + text + "' stands on more than one line of " + file);
+        // Once, on the way out of the loop.
+        throw std::runtime_error("'" + text + "' stands on more than one line of " + file); // NOLINT(performance-inefficient-string-concatenation)
       }
       found = number;
     }
