@@ -38,7 +38,11 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
 
 // The platform decides what the programs can be expected to do (which faults
 // reach them, what the back-trace lines of their reports show).
-enum class Platform { Linux, Windows, WebAssembly };
+enum class Platform {
+  Linux,
+  Windows,
+  WebAssembly,
+};
 Platform ProgramsPlatform();
 
 // The path of one of the four programs.
