@@ -20,7 +20,8 @@ if(NOT LIBBACKTRACE_LIBRARY)
 endif()
 if(LIBBACKTRACE_LIBRARY)
   cmake_path(GET LIBBACKTRACE_LIBRARY PARENT_PATH library_dir)
-  find_path(LIBBACKTRACE_INCLUDE_DIR backtrace.h PATHS "${library_dir}/include" NO_DEFAULT_PATH)
+  # The compiler's own directory, not one of the target root of a cross build.
+  find_path(LIBBACKTRACE_INCLUDE_DIR backtrace.h PATHS "${library_dir}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endif()
 
 include(FindPackageHandleStandardArgs)
