@@ -5,6 +5,11 @@
 # The programs are installed as they were built, never stripped (and CPack
 # strips nothing): the failure report reads the routine names, files and
 # lines from the program's own debug information.
+if(EMSCRIPTEN)
+  # The WebAssembly programs are served with their page (web/), not installed.
+  return()
+endif()
+
 set(programs carsheet carkinds carswitch carfleet)
 if(WIN32)
   # One flat folder: the programs beside the texts that tell how to run them.
