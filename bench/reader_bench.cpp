@@ -1,9 +1,9 @@
 // The console reads over an in-memory source in 256-byte refills, as from a
 // pipe: integer entries, and single lines of 50 and 200 MB through
 // ReadLongLine (the time per byte must not grow with the line).
-#include "io/consolestate.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "io/consolestate.h"
 #include "support/fakestreams.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "console/readinteger.h"
 
 #include "controlbytes.h"
-#include "linediscard.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
 #include "io/consolestate.h"
+#include "linediscard.h"
 
 #include <array>
 

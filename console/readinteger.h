@@ -17,4 +17,4 @@
 
 // The 64-bit value of a token: a sign, a base prefix ($ x X 0x 0X for 16, %
 // for 2, & for 8) and digits. Empty when the token is malformed.
-std::optional<std::int64_t> ParseIntegerToken(std::string_view token);
+std::optional<std::int64_t> ParseIntegerToken(std::string_view text);

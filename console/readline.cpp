@@ -4,11 +4,11 @@
 #include "console/readline.h"
 
 #include "controlbytes.h"
-#include "linediscard.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
+#include "linediscard.h"
 
 #include <algorithm>
 #include <array>

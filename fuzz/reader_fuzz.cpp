@@ -6,10 +6,10 @@
 //
 // Data: byte 0 gives the refill size (1 to 256), bytes 1 to 8 the reads (two
 // bits each), the rest is standard input.
-#include "io/consolestate.h"
-#include "failure/raise.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/raise.h"
+#include "io/consolestate.h"
 #include "support/fakestreams.h"
 
 #include <cstddef>

@@ -1,21 +1,28 @@
 # The Windows programs under Wine: the same transcript cases, with the same
 # expected bytes and statuses, against the .exe files of the windows preset,
 # named by VEHICULES_WINE_PROGRAMS (the directory that holds them). Reports
-# there show addresses alone. Labelled wine.
+# there show addresses alone. Labelled wine; left out, with a status line,
+# where Wine or the programs are not there.
 set(VEHICULES_WINE_PROGRAMS "" CACHE PATH "Directory of the Windows programs to test under Wine")
 if(NOT VEHICULES_WINE_PROGRAMS)
   return()
 endif()
-find_program(WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(NOT WINE64 OR NOT WINESERVER)
-  message(FATAL_ERROR "VEHICULES_WINE_PROGRAMS is set but wine64 or its server was not found")
+# Debian's wine64 keeps its programs out of the PATH, in /usr/lib/wine.
+find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
+find_program(WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
+if(NOT WINE OR NOT WINESERVER)
+  message(STATUS "Wine not found: the Windows programs are not tested")
+  return()
+endif()
+if(NOT EXISTS "${VEHICULES_WINE_PROGRAMS}/carsheet.exe")
+  message(STATUS "No Windows programs in ${VEHICULES_WINE_PROGRAMS} (build the windows preset, then configure again): they are not tested")
+  return()
 endif()
 
 find_program(ENV_COMMAND env REQUIRED)
 
 add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX ".exe" PLATFORM Windows
-                 LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE64})
+                 LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
   SUPPORT test_support_wine
@@ -27,7 +34,7 @@ add_test_program(wine_programs_test
 foreach(action start stop)
   add_test(NAME wine.server_${action}
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
-            ${CMAKE_COMMAND} -DACTION=${action} -DWINE64=${WINE64} -DWINESERVER=${WINESERVER}
+            ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${WINE} -DWINESERVER=${WINESERVER}
             -DPROGRAM=${VEHICULES_WINE_PROGRAMS}/carsheet.exe -P ${CMAKE_CURRENT_SOURCE_DIR}/wineserver.cmake)
 endforeach()
 set_tests_properties(wine.server_start PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300)

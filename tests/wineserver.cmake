@@ -7,7 +7,7 @@
 # pays for these starts, and no server or service inherits a test's pipes,
 # which it would hold open for its whole life. Nor is a pipe given to them
 # here: this script would wait on it.
-# Expects WINE64, WINESERVER and PROGRAM; WINEPREFIX and WINEDEBUG are set
+# Expects WINE, WINESERVER and PROGRAM; WINEPREFIX and WINEDEBUG are set
 # in the environment.
 function(run)
   execute_process(COMMAND ${ARGV} INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null
@@ -27,7 +27,7 @@ run(${WINESERVER} -w)
 if(ACTION STREQUAL "stop")
   return()
 endif()
-check(${WINE64} ${PROGRAM})
+check(${WINE} ${PROGRAM})
 check(${WINESERVER} -w)
 check(${WINESERVER} -p60)
-check(${WINE64} ${PROGRAM})
+check(${WINE} ${PROGRAM})

@@ -36,7 +36,7 @@ void TVoiture::Affichage()
   WriteLineItems(Taxe());
 }
 
-Double TVoiture::Taxe()
+Double TVoiture::Taxe() const
 {
   // Every step rounds to binary32; only the sum is widened to Double.
   const Single a = static_cast<Single>(Age) * Single{5.0F};

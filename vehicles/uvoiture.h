@@ -23,7 +23,7 @@ public:
   // Writes the five display lines, the tax last.
   VEHICULES_DISPATCHED void Affichage();
   // 5 per unit of Age plus 30 per unit of CV, computed in binary32.
-  VEHICULES_DISPATCHED Double Taxe();
+  VEHICULES_DISPATCHED Double Taxe() const;
 
 private:
   ShortString Marque;

@@ -22,7 +22,7 @@ void TUtilitaire::Affichage()
   WriteLineItems("Cubage : ", Cubage);
 }
 
-Double TUtilitaire::Taxe()
+Double TUtilitaire::Taxe() const
 {
   const Double t = TVoiture::Taxe();
   const Double k = static_cast<Double>(Cubage) * 0.01;

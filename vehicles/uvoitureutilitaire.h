@@ -18,7 +18,7 @@ public:
   void Affichage() VEHICULES_OVERRIDE;
   // The car's tax plus Cubage x 0.01. In the static edition nothing reaches
   // it through the car's display: that display shows the car's tax.
-  Double Taxe() VEHICULES_OVERRIDE;
+  Double Taxe() const VEHICULES_OVERRIDE;
 
 private:
   Longint Cubage = 0;

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view SourceRoot = SYSTEM_SOURCE_ROOT;
 constexpr std::array<std::string_view, 3> OwnDirectories{"/vehicles/", "/collection/", "/programs/"};
 
-
 // The last component of an Itanium nested name, _ZN...E: a source name
 // (length and identifier) or a constructor (C1, C2) or destructor (D0-D2).
 std::string_view LastNameComponent(std::string_view mangled, bool& isConstructor, bool& isDestructor)
@@ -81,4 +80,3 @@ bool IsOwnSourceFile(std::string_view path)
   return std::any_of(OwnDirectories.begin(), OwnDirectories.end(),
                      [inside](std::string_view directory) { return inside.starts_with(directory); });
 }
-

@@ -18,7 +18,8 @@ struct ConsoleState {
   platform::EncodingTags encodings;
 };
 
-extern ConsoleState console;
+// Constant-initialised where it is defined (constinit), whatever the platform.
+extern ConsoleState console; // NOLINT(bugprone-dynamic-static-initializers)
 
 // Opens both channels on the given streams and clears any pending error.
 void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTags& encodings);

@@ -5,8 +5,8 @@
 
 #include "realform/powersoften.h"
 
-#include <bit>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -183,7 +183,7 @@ constexpr std::array<char, 200> DigitPairs = [] {
 
 void WritePair(char* out, std::uint32_t pair)
 {
-  std::memcpy(out, DigitPairs.data() + 2 * pair, 2);
+  std::memcpy(out, DigitPairs.data() + std::size_t{2} * pair, 2);
 }
 
 // Eight digits of `value` (below 10^8) at `out`: split into halves, then
@@ -225,7 +225,9 @@ RealText FormatReal(double value)
   const bool negative = (bits >> 63) != 0;
   if (((bits >> 52) & 0x7FF) == 0x7FF) {
     const bool nan = (bits & ((std::uint64_t{1} << 52) - 1)) != 0;
-    Place(text, nan ? "                     Nan" : negative ? "                    -Inf" : "                    +Inf");
+    Place(text, nan        ? "                     Nan"
+                : negative ? "                    -Inf"
+                           : "                    +Inf");
     return text;
   }
   text.Chars()[0] = negative ? '-' : ' ';

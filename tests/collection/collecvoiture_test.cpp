@@ -17,7 +17,7 @@ class CountedCar final : public TVoiture {
 public:
   CountedCar(std::vector<int>& log, int tag) : log_(log), tag_(tag) {}
   ~CountedCar() override { log_.push_back(tag_); }
-  Double Taxe() override { return tag_ * 1.0; }
+  Double Taxe() const override { return tag_ * 1.0; }
 
 private:
   std::vector<int>& log_;

@@ -1,7 +1,7 @@
 // FormatReal: the worked results, the special values, and agreement with
 // correct rounding where the procedure must agree with it.
-#include "support/casename.h"
 #include "realform/formatreal.h"
+#include "support/casename.h"
 #include "support/slowformatreal.h"
 
 #include <bit>

@@ -1,8 +1,8 @@
 // Integer entries: the number syntax, the token cut, what is passed over
 // before the token, and what each entry leaves of the input.
-#include "support/casename.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "support/casename.h"
 #include "support/consolefixture.h"
 
 #include <optional>
@@ -12,7 +12,7 @@ namespace {
 
 struct EntryCase {
   const char* name;
-  std::string line; // the whole input
+  std::string line;             // the whole input
   std::optional<Longint> value; // empty: malformed
 };
 
@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"control_bytes_before", "\x01\x7f", std::nullopt},
         EntryCase{"token_cut_at_255", Zeros300, 0},
         EntryCase{"byte_256_cut_off", Token256, 7},
-        EntryCase{"ctrl_z_ends_token", "12\x1a" "34\n", 12},
+        EntryCase{"ctrl_z_ends_token", "12\03234\n", 12},
         EntryCase{"end_of_input", "", 0},
         EntryCase{"blanks_then_end", "  \n \r\n", 0},
-        EntryCase{"ctrl_z_first", "\x1a" "5\n", 0},
+        EntryCase{"ctrl_z_first", "\0325\n", 0},
         EntryCase{"text_after_digits", "12abc\n", std::nullopt},
         EntryCase{"point", "1.5\n", std::nullopt},
         EntryCase{"exponent", "1e3\n", std::nullopt},
@@ -103,7 +103,7 @@ TEST_F(IntegerEntryInput, ConsumesBlankLinesAndTheRestOfItsLine)
 
 TEST_F(IntegerEntryInput, CtrlZStaysForEveryLaterRead)
 {
-  Input("12\x1a" "34\n");
+  Input("12\03234\n");
   Longint first = 0;
   Longint second = 9;
   ReadIntegerLine(first);

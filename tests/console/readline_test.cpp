@@ -107,7 +107,7 @@ TEST_F(LineRead, AnEmptyLineIsALine)
 
 TEST_F(LineRead, CtrlZEndsTheLineAndStays)
 {
-  Input("ab\x1a" "cd\nef\n");
+  Input("ab\032cd\nef\n");
   AnsiString first;
   EXPECT_TRUE(ReadLongLine(first));
   EXPECT_EQ(first, "ab");

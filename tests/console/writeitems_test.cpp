@@ -1,9 +1,9 @@
 // Write statements: the bytes of each item kind, one write per statement, the
 // 256-byte buffer, and failed or short writes.
-#include "io/consolestate.h"
-#include "failure/inoutres.h"
 #include "console/readline.h"
 #include "console/writeitems.h"
+#include "failure/inoutres.h"
+#include "io/consolestate.h"
 #include "support/consolefixture.h"
 
 #include <limits>

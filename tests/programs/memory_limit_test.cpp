@@ -3,8 +3,8 @@
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
-#include <gtest/gtest.h>
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

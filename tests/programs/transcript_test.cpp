@@ -28,7 +28,8 @@ std::vector<TranscriptCase> AllCases()
   for (const std::string& program : CasePrograms()) {
     for (const std::filesystem::path& base : CaseBases(program)) {
       std::string name = program + "_" + base.filename().string();
-      std::replace_if(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+      const auto notAlphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; };
+      std::replace_if(name.begin(), name.end(), notAlphanumeric, '_');
       cases.push_back({program, base, name});
     }
   }

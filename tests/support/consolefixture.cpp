@@ -1,8 +1,8 @@
 // The console fixture; see consolefixture.h.
 #include "support/consolefixture.h"
 
-#include "io/consolestate.h"
 #include "failure/inoutres.h"
+#include "io/consolestate.h"
 
 namespace {
 

@@ -50,6 +50,7 @@ pid_t StartProcess(const std::vector<std::string>& command, const StandardDescri
                    const std::function<void()>& prepareChild)
 {
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (const std::string& argument : command) {
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }

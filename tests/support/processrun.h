@@ -15,8 +15,8 @@
 struct ProcessResult {
   std::string out;
   std::string err;
-  int status = -1;         // the exit status, when it exited
-  int signal = 0;          // the signal that ended it, if one did
+  int status = -1; // the exit status, when it exited
+  int signal = 0;  // the signal that ended it, if one did
   bool timedOut = false;
 };
 
@@ -53,7 +53,11 @@ void RecordEnd(int waitStatus, ProcessResult& result);
 
 // The platform decides what the programs can be expected to do (which faults
 // reach them, what the back-trace lines of their reports show).
-enum class Platform { Linux, Windows, WebAssembly };
+enum class Platform {
+  Linux,
+  Windows,
+  WebAssembly,
+};
 Platform ProgramsPlatform();
 
 // The path of one of the four programs.

@@ -19,6 +19,7 @@ void PassOutputUnchanged(int fd)
 PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
 {
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (const std::string& argument : command) {
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }
@@ -89,7 +90,8 @@ void PtySession::ReadFor(std::chrono::milliseconds span)
   }
 }
 
-void PtySession::TypeLine(const std::string& line)
+// Not const: typing changes the session's terminal, though no member changes.
+void PtySession::TypeLine(const std::string& line) // NOLINT(readability-make-member-function-const)
 {
   const std::string typed = line + "\r"; // Enter, which the terminal delivers as LF
   static_cast<void>(::write(master_, typed.data(), typed.size()));

@@ -3,11 +3,11 @@
 
 #include "support/processrun.h"
 
-#include <fstream>
 #include <cctype>
-#include <string_view>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -133,7 +133,8 @@ int SourceLineOf(const std::string& file, const std::string& text)
     ++number;
     if (line.find(text) != std::string::npos) {
       if (found != 0) {
-        throw std::runtime_error("'" + text + "' stands on more than one line of " + file);
+        // Once, on the way out of the loop.
+        throw std::runtime_error("'" + text + "' stands on more than one line of " + file); // NOLINT(performance-inefficient-string-concatenation)
       }
       found = number;
     }
