@@ -26,9 +26,11 @@ struct Exchange {
 void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
 {
   for (const Exchange& step : dialogue) {
-    ASSERT_TRUE(session.WaitForScreenEnding(step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
-                                                           << session.Screen();
-    ASSERT_TRUE(WaitUntilBlocked(session.Pid())) << "the program ended; screen:\n" << session.Screen();
+    ASSERT_TRUE(session.WaitForScreenEnding(step.prompt))
+        << "prompt not shown: " << step.prompt << "\nscreen:\n"
+        << session.Screen();
+    ASSERT_TRUE(WaitUntilBlocked(session.Pid())) << "the program ended; screen:\n"
+                                                 << session.Screen();
     session.TypeLine(step.answer);
   }
 }

@@ -59,7 +59,10 @@ struct Ends {
   Descriptor test;    // the test's end
 };
 
-enum class Direction { ToProgram, FromProgram };
+enum class Direction {
+  ToProgram,
+  FromProgram,
+};
 
 Ends OpenPipe(Direction direction)
 {
@@ -189,7 +192,11 @@ std::string FleetInput(int count)
   return input + "STOP\n\n";
 }
 
-enum class Output { Terminal, Socket, Pipe };
+enum class Output {
+  Terminal,
+  Socket,
+  Pipe,
+};
 
 struct SlowReaderCase {
   const char* name;
@@ -222,8 +229,7 @@ TEST_P(SlowReader, StopAndContinueInTheMiddleOfAWriteLosesNothing)
     SetNonBlocking(out.program.Get());
   }
   Ends err = OpenPipe(Direction::FromProgram);
-  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()},
-                     InLocale(tested.locale)};
+  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()}, InLocale(tested.locale)};
   in.program.Close();
   out.program.Close();
   err.program.Close();
@@ -277,8 +283,7 @@ TEST(NonBlockingInput, PipeFedLineByLine)
   SetNonBlocking(in.program.Get());
   Ends out = OpenPipe(Direction::FromProgram); // the whole dialogue fits in it
   Ends err = OpenPipe(Direction::FromProgram);
-  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()},
-                     InLocale("C")};
+  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()}, InLocale("C")};
   in.program.Close();
   out.program.Close();
   err.program.Close();
