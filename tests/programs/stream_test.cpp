@@ -161,7 +161,7 @@ std::string ReadToEnd(int fd, std::chrono::milliseconds quiet = 10s)
 
 std::function<void()> InLocale(const char* locale, std::function<void()> more = {})
 {
-  return [locale, more] {
+  return [locale, more = std::move(more)] {
     ::setenv("LC_ALL", locale, 1);
     if (more) {
       more();
