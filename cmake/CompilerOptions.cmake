@@ -35,3 +35,14 @@ else()
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# How the programs themselves are linked: program_linkage. On Linux a program
+# is linked whole (-static): no dynamic loader runs at start-up, and the
+# program needs no library of the machine it runs on. Its back-trace reads
+# the debug information of the executable itself. The sanitizer and fuzz
+# builds stay dynamic, as their run-time libraries require. (Windows and
+# WebAssembly programs stand alone by their own link.)
+add_library(program_linkage INTERFACE)
+if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT VEHICULES_FUZZ AND NOT VEHICULES_SANITIZE)
+  target_link_options(program_linkage INTERFACE -static)
+endif()

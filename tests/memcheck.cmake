@@ -1,6 +1,8 @@
 # Each program on its main transcripts under valgrind's memcheck: no memory
 # error (a vehicle released twice is one), nothing definitely or indirectly
-# lost (a vehicle never released is one). Labelled memcheck.
+# lost (a vehicle never released is one). Labelled memcheck. Memcheck puts
+# its own allocator in the C library's place, so it runs the programs built
+# on the shared C library.
 find_program(VALGRIND valgrind)
 if(NOT VALGRIND)
   message(STATUS "valgrind not found: no memcheck tests")
@@ -23,6 +25,6 @@ foreach(case IN LISTS memcheck_cases)
   # A memory error or leak gives 99; otherwise the program's own status must come.
   add_test(NAME memcheck.${case}
     COMMAND sh -c "${VALGRIND} -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \"$1\" < \"$2\" > /dev/null 2>&1; test $? -eq $3"
-            memcheck $<TARGET_FILE:${program}> ${input} ${expected})
+            memcheck $<TARGET_FILE:${program}_shared> ${input} ${expected})
   set_tests_properties(memcheck.${case} PROPERTIES LABELS memcheck TIMEOUT 120)
 endforeach()

@@ -35,7 +35,9 @@ ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long fai
     ::setenv("FAILING_MALLOC_AT", std::to_string(failAt).c_str(), 1);
     ::setenv("FAILING_MALLOC_COUNT", countFile.c_str(), 1);
   };
-  return RunProcess(ProgramCommand(sweep.program), sweep.input, options);
+  // The program built on the shared C library, the only kind a preloaded
+  // allocator reaches.
+  return RunProcess(ProgramCommand(std::string{sweep.program} + "_shared"), sweep.input, options);
 }
 
 class AllocationFailure : public ::testing::TestWithParam<SweepCase> {};
