@@ -8,6 +8,7 @@
 #include "io/consolestate.h"
 #include "linediscard.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -21,12 +22,16 @@ bool IsSeparator(char byte)
   return static_cast<unsigned char>(byte) <= 32;
 }
 
-// The token, at most 255 bytes; empty when the input ends (or a Ctrl-Z comes)
-// before one starts.
+// A token that the buffer does not hold whole, gathered across refills.
 class Token {
 public:
   std::string_view View() const { return {chars_.data(), length_}; }
   bool Full() const { return length_ == TokenLimit; }
+  void Add(std::string_view bytes)
+  {
+    std::copy(bytes.begin(), bytes.end(), chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += bytes.size();
+  }
   void Add(char byte) { chars_[length_++] = byte; }
 
 private:
@@ -34,38 +39,68 @@ private:
   std::size_t length_ = 0;
 };
 
-Token FindToken()
+// The value of the token, or 0 with InOutRes set when it is malformed.
+std::int64_t Convert(std::string_view token)
+{
+  const std::optional<std::int64_t> value = ParseIntegerToken(token);
+  if (!value) {
+    InOutRes = inoutcode::InvalidInput;
+    return 0;
+  }
+  return *value;
+}
+
+// Passes over the bytes up to 32, then takes the token (at most 255 bytes)
+// and converts it. 0 when the input ends (or a Ctrl-Z comes) before a token.
+// A token that ends inside the buffer is converted where it lies.
+std::int64_t ReadEntry()
 {
   InputChannel& input = console.input;
-  Token token;
   for (;;) {
     if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
-      return token; // the input ended before a token
+      return 0;
     }
     if (!IsSeparator(input.Peek())) {
       break;
     }
     input.Consume();
   }
-  do {
+  const std::string_view available = input.Available();
+  const std::size_t room = std::min(available.size(), TokenLimit);
+  std::size_t length = 0;
+  while (length < room && !IsSeparator(available[length])) {
+    ++length;
+  }
+  input.Consume(length);
+  if (length < available.size() || length == TokenLimit) {
+    return Convert(available.substr(0, length));
+  }
+  Token token;
+  token.Add(available);
+  while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
     token.Add(input.Peek());
     input.Consume();
-  } while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek()));
-  return token;
+  }
+  return InOutRes == 0 ? Convert(token.View()) : 0;
 }
 
-int DigitValue(char c)
+// The value of each byte as a digit; 99 for a byte that is none.
+constexpr std::array<std::uint8_t, 256> DigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(99);
+  for (int c = '0'; c <= '9'; ++c) {
+    values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+  }
+  for (int c = 'A'; c <= 'F'; ++c) {
+    values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    values[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<std::uint8_t>(c - 'A' + 10);
+  }
+  return values;
+}();
+
+unsigned DigitValue(char c)
 {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return 99;
+  return DigitValues[static_cast<unsigned char>(c)];
 }
 
 // Removes the base prefix from `text` and returns the base it names.
@@ -112,8 +147,8 @@ std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
   }
   std::uint64_t magnitude = 0;
   for (const char c : text) {
-    const int digit = DigitValue(c);
-    if (digit >= static_cast<int>(base)) {
+    const unsigned digit = DigitValue(c);
+    if (digit >= base) {
       return std::nullopt;
     }
     if (__builtin_mul_overflow(magnitude, std::uint64_t{base}, &magnitude) ||
@@ -133,22 +168,10 @@ std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
 
 void ReadIntegerLine(Longint& destination)
 {
-  const StepSite site = CALLER_SITE();
-  std::int64_t result = 0;
-  if (InOutRes == 0) {
-    const Token token = FindToken();
-    if (InOutRes == 0 && !token.View().empty()) {
-      const std::optional<std::int64_t> value = ParseIntegerToken(token.View());
-      if (value) {
-        result = *value;
-      } else {
-        InOutRes = inoutcode::InvalidInput;
-      }
-    }
-  }
-  IOCheck(site);
+  const std::int64_t result = InOutRes == 0 ? ReadEntry() : 0;
+  IOCheck(CALLER_SITE());
   // A Longint keeps the low 32 bits of the entry, as two's complement.
   destination = static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(result)));
   DiscardLineEnd();
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }

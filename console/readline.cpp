@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -21,7 +23,25 @@ using controlbyte::LF;
 
 bool EndsLine(char byte)
 {
-  return byte == CR || byte == LF || byte == CtrlZ;
+  // One comparison passes over every printable byte.
+  return static_cast<unsigned char>(byte) <= CtrlZ && (byte == CR || byte == LF || byte == CtrlZ);
+}
+
+// The rest of the line when the buffer holds all of it that a read takes:
+// the bytes before a line end or a Ctrl-Z in the buffer, or its first `limit`
+// bytes. Empty when the line goes on beyond the buffer.
+std::optional<std::string_view> LineInBuffer(std::size_t limit)
+{
+  const std::string_view available = console.input.Available();
+  const std::size_t room = std::min(available.size(), limit);
+  std::size_t length = 0;
+  while (length < room && !EndsLine(available[length])) {
+    ++length;
+  }
+  if (length == available.size() && length < limit) {
+    return std::nullopt;
+  }
+  return available.substr(0, length);
 }
 
 // The bytes of a short line, gathered without allocating.
@@ -56,7 +76,8 @@ bool CopyLine(Text& text, std::size_t limit)
     const std::string_view available = input.Available();
     const std::size_t room = std::min(available.size(), limit - text.size());
     const std::size_t length = static_cast<std::size_t>(
-        std::find_if(available.begin(), available.begin() + static_cast<std::ptrdiff_t>(room), EndsLine) -
+        std::find_if(available.begin(), available.begin() + static_cast<std::ptrdiff_t>(room),
+                     [](char byte) { return EndsLine(byte); }) -
         available.begin());
     text.append(available.substr(0, length));
     input.Consume(length);
@@ -69,7 +90,7 @@ bool CopyLine(Text& text, std::size_t limit)
 
 } // namespace
 
-void DiscardLineEnd()
+void DiscardLineEndSlowly()
 {
   if (InOutRes != 0) {
     return;
@@ -98,35 +119,48 @@ void DiscardLineEnd()
 
 void ReadShortLine(ShortString& destination)
 {
-  const StepSite site = CALLER_SITE();
-  ShortLineText text;
-  if (InOutRes == 0) {
+  if (InOutRes != 0) {
+    destination.Assign({});
+  } else if (const std::optional<std::string_view> line = LineInBuffer(ShortString::Capacity)) {
+    destination.Assign(*line);
+    console.input.Consume(line->size());
+  } else {
+    ShortLineText text;
     CopyLine(text, ShortString::Capacity);
+    destination.Assign(text.View());
   }
-  destination = ShortString{text.View()};
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
   DiscardLineEnd();
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }
 
 bool ReadLongLine(AnsiString& destination)
 {
-  const StepSite site = CALLER_SITE();
-  destination.clear();
-  const bool lineThere = InOutRes == 0 && CopyLine(destination, destination.max_size());
+  InputChannel& input = console.input;
+  bool lineThere = false;
+  if (InOutRes != 0) {
+    destination.clear();
+  } else if (const std::optional<std::string_view> line = LineInBuffer(destination.max_size());
+             line && input.Peek() != CtrlZ) {
+    destination.assign(*line);
+    input.Consume(line->size());
+    lineThere = true;
+  } else {
+    destination.clear();
+    lineThere = CopyLine(destination, destination.max_size());
+  }
   const platform::EncodingTags& encodings = console.encodings;
   if (encodings.input != encodings.systemDefault) {
     platform::Reencode(destination, encodings.input, encodings.systemDefault);
   }
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
   DiscardLineEnd();
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
   return lineThere;
 }
 
 void SkipLine()
 {
-  const StepSite site = CALLER_SITE();
   DiscardLineEnd();
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }

@@ -16,6 +16,9 @@ public:
   // Keeps the first 255 bytes of `text`.
   explicit ShortString(std::string_view text) : text_(text.substr(0, Capacity)) {}
 
+  // Keeps the first 255 bytes of `text`, in the storage it already has.
+  void Assign(std::string_view text) { text_.assign(text.substr(0, Capacity)); }
+
   std::string_view View() const { return text_; }
   std::size_t Length() const { return text_.size(); }
 

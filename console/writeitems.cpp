@@ -39,36 +39,37 @@ void Append(std::string_view bytes)
 
 } // namespace
 
+// Each operation takes its site (CALLER_SITE) only where it checks: the
+// return address is then read on the failure road alone.
+
 void WriteItem(std::string_view text)
 {
-  const StepSite site = CALLER_SITE();
   Append(text);
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }
 
 void WriteItem(Longint value)
 {
-  const StepSite site = CALLER_SITE();
   LongintText digits;
   Append(FormatLongint(value, digits));
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }
 
 void WriteItem(Double value)
 {
-  const StepSite site = CALLER_SITE();
   Append(FormatReal(value).View());
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }
 
 void EndStatement(bool endLine)
 {
-  const StepSite site = CALLER_SITE();
-  if (endLine) {
-    Append(controlbyte::LineEnd);
-  }
   if (InOutRes == 0) {
+    if (endLine) {
+      console.output.Append(controlbyte::LineEnd);
+    }
+    // A line end that overflowed into a failed write has left the buffer
+    // empty: the flush then writes nothing.
     console.output.Flush();
   }
-  IOCheck(site);
+  IOCheck(CALLER_SITE());
 }

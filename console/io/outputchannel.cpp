@@ -3,6 +3,8 @@
 
 #include "failure/inoutres.h"
 
+#include <algorithm>
+
 void OutputChannel::Open(ByteSink& sink)
 {
   sink_ = &sink;
@@ -13,7 +15,7 @@ void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
 {
   while (!bytes.empty()) {
     if (position_ == BufferSize) {
-      WriteBuffer();
+      Flush();
       if (InOutRes != 0) {
         return;
       }
@@ -25,13 +27,9 @@ void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
   }
 }
 
-void OutputChannel::WriteBuffer()
+void OutputChannel::CheckShortWrite(bool failed) const
 {
-  const std::span<const char> pending{buffer_.data(), position_};
-  position_ = 0;
-  const platform::WriteOutcome outcome = sink_->Write(pending);
-  const bool complete = !outcome.failed && (outcome.count == pending.size() || sink_->AcceptsShortCount());
-  if (!complete) {
+  if (failed || !sink_->AcceptsShortCount()) {
     InOutRes = inoutcode::DiskFull;
   }
 }
