@@ -106,14 +106,16 @@ unsigned DigitValue(char c)
 // Removes the base prefix from `text` and returns the base it names.
 unsigned TakeBase(std::string_view& text)
 {
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    return 16;
-  }
   if (text.empty()) {
     return 10;
   }
   switch (text.front()) {
+  case '0':
+    if (text.size() >= 2 && (text[1] == 'x' || text[1] == 'X')) {
+      text.remove_prefix(2);
+      return 16;
+    }
+    return 10;
   case '$':
   case 'x':
   case 'X':

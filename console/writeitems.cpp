@@ -2,7 +2,6 @@
 // the statement end (line end and flush) is written and checked last.
 #include "console/writeitems.h"
 
-#include "controlbytes.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
 #include "io/consolestate.h"
@@ -30,11 +29,11 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
   return {start, static_cast<std::size_t>(end - start)};
 }
 
-void Append(std::string_view bytes)
+// Appends an item's bytes unless an error is pending. True when they went
+// into the buffer with no write: then there is nothing to check.
+[[gnu::always_inline]] inline bool Appended(std::string_view bytes)
 {
-  if (InOutRes == 0) {
-    console.output.Append(bytes);
-  }
+  return InOutRes == 0 && console.output.Append(bytes);
 }
 
 } // namespace
@@ -44,32 +43,29 @@ void Append(std::string_view bytes)
 
 void WriteItem(std::string_view text)
 {
-  Append(text);
-  IOCheck(CALLER_SITE());
+  if (!Appended(text)) {
+    IOCheck(CALLER_SITE());
+  }
 }
 
 void WriteItem(Longint value)
 {
   LongintText digits;
-  Append(FormatLongint(value, digits));
-  IOCheck(CALLER_SITE());
+  if (!Appended(FormatLongint(value, digits))) {
+    IOCheck(CALLER_SITE());
+  }
 }
 
 void WriteItem(Double value)
 {
-  Append(FormatReal(value).View());
-  IOCheck(CALLER_SITE());
+  if (!Appended(FormatReal(value).View())) {
+    IOCheck(CALLER_SITE());
+  }
 }
 
 void EndStatement(bool endLine)
 {
-  if (InOutRes == 0) {
-    if (endLine) {
-      console.output.Append(controlbyte::LineEnd);
-    }
-    // A line end that overflowed into a failed write has left the buffer
-    // empty: the flush then writes nothing.
-    console.output.Flush();
+  if (InOutRes != 0 || !console.output.EndStatement(endLine)) {
+    IOCheck(CALLER_SITE());
   }
-  IOCheck(CALLER_SITE());
 }

@@ -27,9 +27,11 @@ void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
   }
 }
 
-void OutputChannel::CheckShortWrite(bool failed) const
+bool OutputChannel::AcceptShortWrite(bool failed) const
 {
   if (failed || !sink_->AcceptsShortCount()) {
     InOutRes = inoutcode::DiskFull;
+    return false;
   }
+  return true;
 }

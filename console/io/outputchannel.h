@@ -22,6 +22,8 @@
 class OutputChannel {
 public:
   static constexpr std::size_t BufferSize = 256;
+  // Every line written ends with CR LF, on a console, a file or a pipe.
+  static constexpr std::string_view LineEnd{"\r\n"};
 
   OutputChannel() = default;
   OutputChannel(const OutputChannel&) = delete;
@@ -29,30 +31,58 @@ public:
 
   void Open(ByteSink& sink);
 
-  void Append(std::string_view bytes)
+  // Appends `bytes`. True when they all went into the buffer, with no write
+  // to the sink: then no failure can have come of it.
+  bool Append(std::string_view bytes)
   {
     const std::size_t at = position_;
     if (bytes.size() <= BufferSize - at) [[likely]] {
       position_ = at + bytes.size(); // before the copy, which may alias it
       CopyInto(buffer_.data() + at, bytes);
-      return;
+      return true;
     }
     AppendBeyondBuffer(bytes);
+    return false;
   }
-  // Hands whatever the buffer holds to the sink in one write.
-  void Flush()
+  // Hands whatever the buffer holds to the sink in one write. True unless
+  // that write failed or fell short.
+  bool Flush() { return FlushFirst(position_); }
+
+  // The end of a write statement: the line end if asked for, then the
+  // flush. True unless a write failed or fell short.
+  bool EndStatement(bool endLine)
   {
-    if (position_ > 0) {
-      const std::span<const char> pending{buffer_.data(), position_};
-      position_ = 0;
-      const platform::WriteOutcome outcome = sink_->Write(pending);
-      if (outcome.failed || outcome.count != pending.size()) [[unlikely]] {
-        CheckShortWrite(outcome.failed);
+    std::size_t end = position_;
+    if (endLine) {
+      if (end + LineEnd.size() > BufferSize) [[unlikely]] {
+        // A line end that overflows into a failed write leaves the buffer
+        // empty, so the flush then writes nothing.
+        AppendBeyondBuffer(LineEnd);
+        Flush();
+        return InOutRes == 0;
       }
+      std::memcpy(buffer_.data() + end, LineEnd.data(), LineEnd.size());
+      end += LineEnd.size();
     }
+    return FlushFirst(end);
   }
 
 private:
+  // Hands the first `count` bytes of the buffer to the sink in one write and
+  // empties the buffer.
+  bool FlushFirst(std::size_t count)
+  {
+    position_ = 0;
+    if (count == 0) {
+      return true;
+    }
+    const platform::WriteOutcome outcome = sink_->Write({buffer_.data(), count});
+    if (outcome.failed || outcome.count != count) [[unlikely]] {
+      return AcceptShortWrite(outcome.failed);
+    }
+    return true;
+  }
+
   // Copies a text of up to 64 bytes with two overlapping moves of a fixed
   // size (no call); a longer one with memcpy.
   static void CopyInto(char* to, std::string_view bytes)
@@ -60,8 +90,10 @@ private:
     const char* from = bytes.data();
     const std::size_t size = bytes.size();
     if (size < 4) {
-      for (std::size_t i = 0; i < size; ++i) {
-        to[i] = from[i];
+      if (size > 0) { // the first, middle and last byte cover 1 to 3 bytes
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
       }
     } else if (size < 8) {
       CopyEnds<4>(to, from, size);
@@ -70,7 +102,8 @@ private:
     } else if (size <= 32) {
       CopyEnds<16>(to, from, size);
     } else if (size <= 64) {
-      CopyEnds<32>(to, from, size);
+      CopyEnds<16>(to, from, 32);
+      CopyEnds<16>(to + size - 32, from + size - 32, 32);
     } else {
       std::memcpy(to, from, size);
     }
@@ -88,8 +121,9 @@ private:
   }
 
   void AppendBeyondBuffer(std::string_view bytes);
-  // A write that failed, or that took fewer bytes than it was handed.
-  void CheckShortWrite(bool failed) const;
+  // A write that failed, or that took fewer bytes than it was handed: true
+  // when the sink counts that as complete, otherwise InOutRes is set.
+  bool AcceptShortWrite(bool failed) const;
 
   ByteSink* sink_ = nullptr;
   std::array<char, BufferSize> buffer_{};
