@@ -132,10 +132,33 @@ unsigned TakeBase(std::string_view& text)
   }
 }
 
+// The common entry, a few decimal digits and nothing else, converted without
+// the general stages: up to 18 digits cannot leave the range. Empty for any
+// other token.
+std::optional<std::int64_t> PlainDecimal(std::string_view text)
+{
+  constexpr std::size_t SafeDigits = 18;
+  if (text.empty() || text.size() > SafeDigits) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) {
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
 } // namespace
 
 std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
 {
+  if (const std::optional<std::int64_t> plain = PlainDecimal(text)) {
+    return plain;
+  }
   // Sign.
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) {
