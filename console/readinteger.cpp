@@ -50,6 +50,20 @@ std::int64_t Convert(std::string_view token)
   return *value;
 }
 
+// The rest of a token whose first bytes, `start`, ended the buffer: gathered
+// across refills, then converted.
+[[gnu::noinline]] std::int64_t ConvertGathered(std::string_view start)
+{
+  InputChannel& input = console.input;
+  Token token;
+  token.Add(start);
+  while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
+    token.Add(input.Peek());
+    input.Consume();
+  }
+  return InOutRes == 0 ? Convert(token.View()) : 0;
+}
+
 // Passes over the bytes up to 32, then takes the token (at most 255 bytes)
 // and converts it. 0 when the input ends (or a Ctrl-Z comes) before a token.
 // A token that ends inside the buffer is converted where it lies.
@@ -75,13 +89,7 @@ std::int64_t ReadEntry()
   if (length < available.size() || length == TokenLimit) {
     return Convert(available.substr(0, length));
   }
-  Token token;
-  token.Add(available);
-  while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
-    token.Add(input.Peek());
-    input.Consume();
-  }
-  return InOutRes == 0 ? Convert(token.View()) : 0;
+  return ConvertGathered(available);
 }
 
 // The value of each byte as a digit; 99 for a byte that is none.
