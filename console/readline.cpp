@@ -142,7 +142,8 @@ bool ReadLongLine(AnsiString& destination)
     destination.clear();
   } else if (const std::optional<std::string_view> line = LineInBuffer(destination.max_size());
              line && input.Peek() != CtrlZ) {
-    destination.assign(*line);
+    destination.clear(); // then append: a shorter road than assign
+    destination.append(*line);
     input.Consume(line->size());
     lineThere = true;
   } else {

@@ -17,7 +17,13 @@ public:
   explicit ShortString(std::string_view text) : text_(text.substr(0, Capacity)) {}
 
   // Keeps the first 255 bytes of `text`, in the storage it already has.
-  void Assign(std::string_view text) { text_.assign(text.substr(0, Capacity)); }
+  void Assign(std::string_view text)
+  {
+    // Emptying, then appending, takes a shorter road through std::string
+    // than assign does.
+    text_.clear();
+    text_.append(text.substr(0, Capacity));
+  }
 
   std::string_view View() const { return text_; }
   std::size_t Length() const { return text_.size(); }
