@@ -29,38 +29,45 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
   return {start, static_cast<std::size_t>(end - start)};
 }
 
-// Appends an item's bytes unless an error is pending. True when they went
-// into the buffer with no write: then there is nothing to check.
-[[gnu::always_inline]] inline bool Appended(std::string_view bytes)
+// An item that does not fit the buffer, or that comes while an error is
+// pending: the rare road, out of line.
+[[gnu::noinline]] void AppendBeyondBuffer(std::string_view bytes, StepSite site)
 {
-  return InOutRes == 0 && console.output.Append(bytes);
+  if (InOutRes == 0) {
+    console.output.Append(bytes);
+  }
+  IOCheck(site);
+}
+
+// Appends an item's bytes. The common road (no error pending, room in the
+// buffer) needs no check; the other one is taken with the item's site, as
+// the last thing the item does.
+[[gnu::always_inline]] inline void AppendItem(std::string_view bytes, StepSite site)
+{
+  if (InOutRes != 0 || !console.output.AppendInBuffer(bytes)) [[unlikely]] {
+    AppendBeyondBuffer(bytes, site);
+  }
 }
 
 } // namespace
 
-// Each operation takes its site (CALLER_SITE) only where it checks: the
-// return address is then read on the failure road alone.
+// The site (CALLER_SITE) is the return address into the routine that wrote
+// the statement: reading it costs one load.
 
 void WriteItem(std::string_view text)
 {
-  if (!Appended(text)) {
-    IOCheck(CALLER_SITE());
-  }
+  AppendItem(text, CALLER_SITE());
 }
 
 void WriteItem(Longint value)
 {
   LongintText digits;
-  if (!Appended(FormatLongint(value, digits))) {
-    IOCheck(CALLER_SITE());
-  }
+  AppendItem(FormatLongint(value, digits), CALLER_SITE());
 }
 
 void WriteItem(Double value)
 {
-  if (!Appended(FormatReal(value).View())) {
-    IOCheck(CALLER_SITE());
-  }
+  AppendItem(FormatReal(value).View(), CALLER_SITE());
 }
 
 void EndStatement(bool endLine)

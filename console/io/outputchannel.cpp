@@ -27,6 +27,15 @@ void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
   }
 }
 
+bool OutputChannel::EndLineBeyondBuffer()
+{
+  // A line end that overflows into a failed write leaves the buffer empty,
+  // so the flush then writes nothing.
+  AppendBeyondBuffer(LineEnd);
+  Flush();
+  return InOutRes == 0;
+}
+
 bool OutputChannel::AcceptShortWrite(bool failed) const
 {
   if (failed || !sink_->AcceptsShortCount()) {

@@ -35,14 +35,23 @@ public:
   // to the sink: then no failure can have come of it.
   bool Append(std::string_view bytes)
   {
-    const std::size_t at = position_;
-    if (bytes.size() <= BufferSize - at) [[likely]] {
-      position_ = at + bytes.size(); // before the copy, which may alias it
-      CopyInto(buffer_.data() + at, bytes);
+    if (AppendInBuffer(bytes)) [[likely]] {
       return true;
     }
     AppendBeyondBuffer(bytes);
     return false;
+  }
+  // Appends `bytes` if they fit the buffer, as they nearly always do; false,
+  // appending nothing, if they do not.
+  bool AppendInBuffer(std::string_view bytes)
+  {
+    const std::size_t at = position_;
+    if (bytes.size() > BufferSize - at) {
+      return false;
+    }
+    position_ = at + bytes.size(); // before the copy, which may alias it
+    CopyInto(buffer_.data() + at, bytes);
+    return true;
   }
   // Hands whatever the buffer holds to the sink in one write. True unless
   // that write failed or fell short.
@@ -55,11 +64,7 @@ public:
     std::size_t end = position_;
     if (endLine) {
       if (end + LineEnd.size() > BufferSize) [[unlikely]] {
-        // A line end that overflows into a failed write leaves the buffer
-        // empty, so the flush then writes nothing.
-        AppendBeyondBuffer(LineEnd);
-        Flush();
-        return InOutRes == 0;
+        return EndLineBeyondBuffer();
       }
       std::memcpy(buffer_.data() + end, LineEnd.data(), LineEnd.size());
       end += LineEnd.size();
@@ -121,6 +126,7 @@ private:
   }
 
   void AppendBeyondBuffer(std::string_view bytes);
+  bool EndLineBeyondBuffer();
   // A write that failed, or that took fewer bytes than it was handed: true
   // when the sink counts that as complete, otherwise InOutRes is set.
   bool AcceptShortWrite(bool failed) const;
