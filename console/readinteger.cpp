@@ -39,9 +39,33 @@ private:
   std::size_t length_ = 0;
 };
 
-// The value of the token, or 0 with InOutRes set when it is malformed.
+// The common entry, a few decimal digits and nothing else, converted without
+// the general stages: up to 18 digits cannot leave the range. Empty for any
+// other token.
+[[gnu::always_inline]] inline std::optional<std::int64_t> PlainDecimal(std::string_view text)
+{
+  constexpr std::size_t SafeDigits = 18;
+  if (text.empty() || text.size() > SafeDigits) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) {
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+// The value of the token, or 0 with InOutRes set when it is malformed. A
+// plain decimal token is converted here, where it is read.
 std::int64_t Convert(std::string_view token)
 {
+  if (const std::optional<std::int64_t> plain = PlainDecimal(token)) {
+    return *plain;
+  }
   const std::optional<std::int64_t> value = ParseIntegerToken(token);
   if (!value) {
     InOutRes = inoutcode::InvalidInput;
@@ -138,26 +162,6 @@ unsigned TakeBase(std::string_view& text)
   default:
     return 10;
   }
-}
-
-// The common entry, a few decimal digits and nothing else, converted without
-// the general stages: up to 18 digits cannot leave the range. Empty for any
-// other token.
-std::optional<std::int64_t> PlainDecimal(std::string_view text)
-{
-  constexpr std::size_t SafeDigits = 18;
-  if (text.empty() || text.size() > SafeDigits) {
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-    if (digit > 9) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return static_cast<std::int64_t>(value);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ bool EndsLine(char byte)
 // The rest of the line when the buffer holds all of it that a read takes:
 // the bytes before a line end or a Ctrl-Z in the buffer, or its first `limit`
 // bytes. Empty when the line goes on beyond the buffer.
-std::optional<std::string_view> LineInBuffer(std::size_t limit)
+[[gnu::always_inline]] inline std::optional<std::string_view> LineInBuffer(std::size_t limit)
 {
   const std::string_view available = console.input.Available();
   const std::size_t room = std::min(available.size(), limit);
@@ -88,6 +88,21 @@ bool CopyLine(Text& text, std::size_t limit)
   return true;
 }
 
+// A line that runs past the buffer, gathered across refills: the rare roads
+// of the two line reads, kept out of their common one.
+[[gnu::noinline]] void GatherShortLine(ShortString& destination)
+{
+  ShortLineText text;
+  CopyLine(text, ShortString::Capacity);
+  destination.Assign(text.View());
+}
+
+[[gnu::noinline]] bool GatherLongLine(AnsiString& destination)
+{
+  destination.clear();
+  return CopyLine(destination, destination.max_size());
+}
+
 } // namespace
 
 void DiscardLineEndSlowly()
@@ -125,9 +140,7 @@ void ReadShortLine(ShortString& destination)
     destination.Assign(*line);
     console.input.Consume(line->size());
   } else {
-    ShortLineText text;
-    CopyLine(text, ShortString::Capacity);
-    destination.Assign(text.View());
+    GatherShortLine(destination);
   }
   IOCheck(CALLER_SITE());
   DiscardLineEnd();
@@ -147,8 +160,7 @@ bool ReadLongLine(AnsiString& destination)
     input.Consume(line->size());
     lineThere = true;
   } else {
-    destination.clear();
-    lineThere = CopyLine(destination, destination.max_size());
+    lineThere = GatherLongLine(destination);
   }
   const platform::EncodingTags& encodings = console.encodings;
   if (encodings.input != encodings.systemDefault) {

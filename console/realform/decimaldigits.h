@@ -1,21 +1,50 @@
 // The decimal digits of an unsigned integer, as every integer the programs
-// write (a Longint, a line number in a report) is spelt.
+// write (a Longint, a line number in a report, a real's digits) is spelt.
+// Digits go two at a time, from a table of pairs.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Enough room for the digits of any 64-bit value.
 inline constexpr std::size_t MaxDecimalDigits = 20;
+
+// "00" to "99".
+inline constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The two digits of `pair` (below 100) at `out`.
+inline void WritePair(char* out, std::uint32_t pair)
+{
+  std::memcpy(out, DigitPairs.data() + std::size_t{2} * pair, 2);
+}
 
 // Writes the digits of `value` backwards so that they end just before `end`,
 // and returns where they start: no leading zero, "0" for zero.
 constexpr char* WriteDecimalDigits(std::uint64_t value, char* end)
 {
   char* start = end;
-  do {
-    *--start = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  while (value >= 100) {
+    start -= 2;
+    const auto pair = static_cast<std::size_t>(value % 100);
+    start[0] = DigitPairs[2 * pair];
+    start[1] = DigitPairs[2 * pair + 1];
+    value /= 100;
+  }
+  if (value >= 10) {
+    start -= 2;
+    start[0] = DigitPairs[2 * value];
+    start[1] = DigitPairs[2 * value + 1];
+  } else {
+    *--start = static_cast<char>('0' + value);
+  }
   return start;
 }

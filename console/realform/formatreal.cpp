@@ -3,6 +3,7 @@
 // procedure; all arithmetic on digits is in exact integers.
 #include "realform/formatreal.h"
 
+#include "realform/decimaldigits.h"
 #include "realform/powersoften.h"
 
 #include <array>
@@ -169,21 +170,6 @@ Digits RoundTo17(Scaled v)
 void Place(RealText& text, const char* chars)
 {
   std::memcpy(text.Chars().data(), chars, RealText::Length);
-}
-
-// "00" to "99".
-constexpr std::array<char, 200> DigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-void WritePair(char* out, std::uint32_t pair)
-{
-  std::memcpy(out, DigitPairs.data() + std::size_t{2} * pair, 2);
 }
 
 // Eight digits of `value` (below 10^8) at `out`: split into halves, then
