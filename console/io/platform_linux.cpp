@@ -106,23 +106,33 @@ bool WaitUntilReady(int fd, short events)
 // a signal arrives in the middle (the process stopped and continued), when a
 // socket's buffer fills, when a file-size limit is reached. None of these is
 // a refusal, so the rest is handed over again; a full device refuses it then
-// (ENOSPC, EFBIG). Nothing here allocates: the report goes through it.
-WriteOutcome WriteAll(int fd, std::span<const char> bytes) noexcept
+// (ENOSPC, EFBIG). `put` is what the first call returned (errno still its
+// own). Nothing here allocates: the report goes through it.
+[[gnu::noinline]] WriteOutcome WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
 {
   std::size_t taken = 0;
-  while (taken < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + taken, bytes.size() - taken);
+  for (;;) {
     if (put > 0) {
       taken += static_cast<std::size_t>(put);
-      continue;
+    } else {
+      const int error = put < 0 ? errno : 0;
+      if (error != EINTR && !(MustWait(error) && WaitUntilReady(fd, POLLOUT))) {
+        return {taken, true};
+      }
     }
-    const int error = put < 0 ? errno : 0;
-    if (error == EINTR || (MustWait(error) && WaitUntilReady(fd, POLLOUT))) {
-      continue;
+    if (taken == bytes.size()) {
+      return {taken, false};
     }
-    return {taken, true};
+    put = ::write(fd, bytes.data() + taken, bytes.size() - taken);
   }
-  return {taken, false};
+}
+
+WriteOutcome WriteAll(int fd, std::span<const char> bytes) noexcept
+{
+  if (bytes.empty()) {
+    return {0, false};
+  }
+  return WriteRest(fd, bytes, ::write(fd, bytes.data(), bytes.size()));
 }
 
 } // namespace
@@ -156,7 +166,16 @@ ReadOutcome ReadInput(std::span<char> into)
 
 WriteOutcome WriteOutput(std::span<const char> bytes)
 {
-  return WriteAll(StandardOutput, bytes);
+  // Every statement passes here, and its first call nearly always takes all
+  // the bytes: that road makes no other test.
+  if (bytes.empty()) {
+    return {0, false};
+  }
+  const ssize_t put = ::write(StandardOutput, bytes.data(), bytes.size());
+  if (put != static_cast<ssize_t>(bytes.size())) [[unlikely]] {
+    return WriteRest(StandardOutput, bytes, put);
+  }
+  return {bytes.size(), false};
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
