@@ -41,8 +41,9 @@ constexpr char* WriteDecimalDigits(std::uint64_t value, char* end)
   }
   if (value >= 10) {
     start -= 2;
-    start[0] = DigitPairs[2 * value];
-    start[1] = DigitPairs[2 * value + 1];
+    const auto pair = static_cast<std::size_t>(value);
+    start[0] = DigitPairs[2 * pair];
+    start[1] = DigitPairs[2 * pair + 1];
   } else {
     *--start = static_cast<char>('0' + value);
   }
