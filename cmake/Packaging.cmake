@@ -43,12 +43,12 @@ dialogue, a display and a tax; a utility vehicle derived from it; static
 binding against dynamic dispatch; a collection of vehicles of both kinds.
 The dialogue is in French.")
   if(NOT CMAKE_CROSSCOMPILING)
-    # The libraries the programs need, as dpkg-shlibdeps finds them.
+    # The libraries the programs need, as dpkg-shlibdeps finds them: none,
+    # since they are linked whole.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
-    # dpkg-shlibdeps knows the packages of this machine only. The programs
-    # bring their C++ runtime with them: the C library is all they need.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS libc6)
+    # dpkg-shlibdeps knows the packages of this machine only; the programs,
+    # linked whole, need no other package anyway.
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
       # dpkg names the machine the programs run on, not the one building them.
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)

@@ -42,7 +42,7 @@ private:
 // The common entry, a few decimal digits and nothing else, converted without
 // the general stages: up to 18 digits cannot leave the range. Empty for any
 // other token.
-[[gnu::always_inline]] inline std::optional<std::int64_t> PlainDecimal(std::string_view text)
+std::optional<std::int64_t> PlainDecimal(std::string_view text)
 {
   constexpr std::size_t SafeDigits = 18;
   if (text.empty() || text.size() > SafeDigits) {
@@ -116,38 +116,31 @@ std::int64_t ReadEntry()
   return ConvertGathered(available);
 }
 
-// The value of each byte as a digit; 99 for a byte that is none.
-constexpr std::array<std::uint8_t, 256> DigitValues = [] {
-  std::array<std::uint8_t, 256> values{};
-  values.fill(99);
-  for (int c = '0'; c <= '9'; ++c) {
-    values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
-  }
-  for (int c = 'A'; c <= 'F'; ++c) {
-    values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
-    values[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<std::uint8_t>(c - 'A' + 10);
-  }
-  return values;
-}();
-
-unsigned DigitValue(char c)
+int DigitValue(char c)
 {
-  return DigitValues[static_cast<unsigned char>(c)];
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return 99;
 }
 
 // Removes the base prefix from `text` and returns the base it names.
 unsigned TakeBase(std::string_view& text)
 {
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    return 16;
+  }
   if (text.empty()) {
     return 10;
   }
   switch (text.front()) {
-  case '0':
-    if (text.size() >= 2 && (text[1] == 'x' || text[1] == 'X')) {
-      text.remove_prefix(2);
-      return 16;
-    }
-    return 10;
   case '$':
   case 'x':
   case 'X':
@@ -168,9 +161,6 @@ unsigned TakeBase(std::string_view& text)
 
 std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
 {
-  if (const std::optional<std::int64_t> plain = PlainDecimal(text)) {
-    return plain;
-  }
   // Sign.
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) {
@@ -184,8 +174,8 @@ std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
   }
   std::uint64_t magnitude = 0;
   for (const char c : text) {
-    const unsigned digit = DigitValue(c);
-    if (digit >= base) {
+    const int digit = DigitValue(c);
+    if (digit >= static_cast<int>(base)) {
       return std::nullopt;
     }
     if (__builtin_mul_overflow(magnitude, std::uint64_t{base}, &magnitude) ||
