@@ -31,15 +31,13 @@ public:
 
   void Open(ByteSink& sink);
 
-  // Appends `bytes`. True when they all went into the buffer, with no write
-  // to the sink: then no failure can have come of it.
-  bool Append(std::string_view bytes)
+  // Appends `bytes`, handing the buffer to the sink whenever it is full and
+  // bytes remain.
+  void Append(std::string_view bytes)
   {
-    if (AppendInBuffer(bytes)) [[likely]] {
-      return true;
+    if (!AppendInBuffer(bytes)) {
+      AppendBeyondBuffer(bytes);
     }
-    AppendBeyondBuffer(bytes);
-    return false;
   }
   // Appends `bytes` if they fit the buffer, as they nearly always do; false,
   // appending nothing, if they do not.
