@@ -1,8 +1,8 @@
 # The Windows programs under Wine: the same transcript cases, with the same
 # expected bytes and statuses, against the .exe files of the windows preset,
-# named by VEHICULES_WINE_PROGRAMS (the directory that holds them). Reports
-# there show addresses alone. Labelled wine; left out, with a status line,
-# where Wine or the programs are not there.
+# named by VEHICULES_WINE_PROGRAMS (the directory that holds them), reports
+# with their routine names, files and lines included. Labelled wine; left
+# out, with a status line, where Wine or the programs are not there.
 set(VEHICULES_WINE_PROGRAMS "" CACHE PATH "Directory of the Windows programs to test under Wine")
 if(NOT VEHICULES_WINE_PROGRAMS)
   return()
