@@ -1,11 +1,13 @@
 // The Windows report where the back-trace library has most to get right: a
-// program whose code the loader moved away from its link-time base, and a
-// program started from a path that the ANSI code page cannot spell. Both
-// must name the same routines, files and lines as anywhere else.
+// program whose code the loader moved away from its link-time base, a
+// program started from a path that the ANSI code page cannot spell, and a
+// program whose heap is full (the library allocates from it). Each must name
+// the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,6 +46,23 @@ TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
   const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"));
   std::filesystem::remove_all(directory);
   ExpectMalformedAgeReport(result);
+}
+
+// heaplimit/carfleet refuses memory past VEHICULES_HEAP_LIMIT, and once it
+// has refused, anything not freed since: only the report's reserve, given
+// back, leaves the back-trace library room to read the debug information.
+TEST(WindowsReport, NamesTheMainRoutineWhenTheHeapIsFull)
+{
+  constexpr std::size_t Limit = std::size_t{40} << 20; // the 32 MiB reserve and a few MiB
+  ProcessOptions options;
+  options.prepareChild = [] { ::setenv("VEHICULES_HEAP_LIMIT", std::to_string(Limit).c_str(), 1); };
+  const ProcessResult result =
+      RunProcess(ProgramCommand("heaplimit/carfleet"), std::string(std::size_t{16} << 20, 'x') + "\n", options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(ReportPattern("EOutOfMemory: Out of memory"), result.err), "") << result.err;
+  EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "Saisie nouvelle voiture (STOP ou autre) ? ");
 }
 
 } // namespace
