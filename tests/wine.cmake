@@ -25,7 +25,7 @@ add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX 
                  LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
-          programs/windows_report_test.cpp
+          programs/windows_report_test.cpp programs/wine_console_test.cpp
   SUPPORT test_support_wine
   LABELS wine
   FIXTURE wine_prefix)
