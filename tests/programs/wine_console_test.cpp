@@ -43,12 +43,15 @@ struct Exchange {
   std::string answer;
 };
 
+// Wine takes the terminal's encoding and the system's code page from the
+// locale, set in the child.
+void InUtf8Locale()
+{
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 class WineConsole : public ::testing::Test {
 protected:
-  // Wine takes the terminal's encoding and the system's code page from the
-  // locale.
-  void SetUp() override { ::setenv("LC_ALL", "C.UTF-8", 1); }
-
   static bool WaitForPrompt(PtySession& session, const std::string& prompt)
   {
     return session.WaitUntil([&prompt](const std::string& bytes) { return DrawnUpToCursor(bytes).ends_with(prompt); },
@@ -82,7 +85,7 @@ protected:
 
 TEST_F(WineConsole, CarsheetTypedAtTheConsole)
 {
-  PtySession session{ProgramCommand("carsheet")};
+  PtySession session{ProgramCommand("carsheet"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
   Converse(session, {{"Saisie d'une voiture :\nMarque = ", "Alpha"}, {"Age = ", "10"}, {"Puissance fiscale = ", "7"}});
   ASSERT_TRUE(WaitForScreen(session, "Taxe =  2.6000000000000000E+002\n")) << Drawn(session.Screen());
@@ -104,7 +107,7 @@ TEST_F(WineConsole, CarsheetTypedAtTheConsole)
 // The report comes on the same console, after what was typed.
 TEST_F(WineConsole, MalformedEntryTypedAtTheConsole)
 {
-  PtySession session{ProgramCommand("carsheet")};
+  PtySession session{ProgramCommand("carsheet"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
   Converse(session, {{"Marque = ", "Alpha"}, {"Age = ", "abc"}});
   EXPECT_EQ(session.WaitForExit(30s), 217);
@@ -123,7 +126,7 @@ TEST_F(WineConsole, MalformedEntryTypedAtTheConsole)
 
 TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
 {
-  PtySession session{ProgramCommand("carfleet")};
+  PtySession session{ProgramCommand("carfleet"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
   const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
   Converse(session, {{question, "oui"},
@@ -146,7 +149,7 @@ TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
 // byte 137, and ReadLongLine hands it on re-encoded as 1252's 235.
 TEST_F(WineConsole, ReadLongLineReencodesFromTheConsoleCodePage)
 {
-  PtySession session{WithCodePages("850", "850", "consoleprobe/linebytes")};
+  PtySession session{WithCodePages("850", "850", "consoleprobe/linebytes"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
   ASSERT_TRUE(session.WaitForKeyInput(30s));
   session.TypeLine("Citro\u00ebn");
@@ -161,7 +164,7 @@ TEST_F(WineConsole, AccentedBrandShowsAsTypedWhateverTheCodePage)
 {
   for (const char* codePage : {"850", "65001"}) {
     SCOPED_TRACE(codePage);
-    PtySession session{WithCodePages(codePage, codePage, "carsheet")};
+    PtySession session{WithCodePages(codePage, codePage, "carsheet"), InUtf8Locale};
     ASSERT_TRUE(session.Available());
     Converse(session, {{"Marque = ", "Citro\u00ebn"}, {"Age = ", "1"}, {"Puissance fiscale = ", "1"}});
     ASSERT_TRUE(WaitForScreen(session, "Taxe =  3.5000000000000000E+001\n")) << Drawn(session.Screen());
