@@ -43,7 +43,10 @@ TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
   std::filesystem::copy_file(ProgramPath("carsheet"), copy, std::filesystem::copy_options::overwrite_existing);
   std::vector<std::string> command = ProgramCommand("carsheet");
   command.back() = copy.string();
-  const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"));
+  ProcessOptions options;
+  // Wine reads the Unix path in the locale's encoding.
+  options.prepareChild = [] { ::setenv("LC_ALL", "C.UTF-8", 1); };
+  const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"), options);
   std::filesystem::remove_all(directory);
   ExpectMalformedAgeReport(result);
 }
