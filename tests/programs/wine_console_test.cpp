@@ -67,7 +67,8 @@ protected:
   {
     for (const Exchange& step : dialogue) {
       ASSERT_TRUE(WaitForPrompt(session, step.prompt))
-          << "prompt not shown: " << step.prompt << "\nscreen:\n" << Drawn(session.Screen());
+          << "prompt not shown: " << step.prompt << "\nscreen:\n"
+          << Drawn(session.Screen());
       ASSERT_TRUE(session.WaitForKeyInput(30s));
       session.TypeLine(step.answer);
     }

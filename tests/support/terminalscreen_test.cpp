@@ -11,8 +11,8 @@ namespace {
 struct DrawCase {
   const char* name;
   const char* bytes;
-  const char* text;         // the screen's text
-  const char* upToCursor;   // the text up to the cursor
+  const char* text;       // the screen's text
+  const char* upToCursor; // the text up to the cursor
 };
 
 class Drawing : public ::testing::TestWithParam<DrawCase> {};
