@@ -86,18 +86,29 @@ void TerminalScreen::Control(char final, std::string_view parameters)
   }
 }
 
+bool TerminalScreen::SequenceEnded()
+{
+  const char last = pending_.back();
+  if (pending_.size() == 2) {
+    return last != '[' && last != ']'; // a two-byte escape: nothing to draw
+  }
+  if (pending_[1] == ']') {
+    return last == '\a' || pending_.ends_with("\x1b\\"); // a title or other command
+  }
+  if (last < '@' || last > '~') {
+    return false;
+  }
+  Control(last, std::string_view{pending_}.substr(2, pending_.size() - 3));
+  return true;
+}
+
 void TerminalScreen::Feed(std::string_view bytes)
 {
   for (const char c : bytes) {
     if (!pending_.empty()) {
       pending_.push_back(c);
-      if (pending_.size() == 2 && c != '[' && c != ']') {
-        pending_.clear(); // a two-byte escape: nothing to draw
-      } else if (pending_[1] == '[' && pending_.size() > 2 && c >= '@' && c <= '~') {
-        Control(c, std::string_view{pending_}.substr(2, pending_.size() - 3));
+      if (SequenceEnded()) {
         pending_.clear();
-      } else if (pending_[1] == ']' && (c == '\a' || pending_.ends_with("\x1b\\"))) {
-        pending_.clear(); // a title or other operating-system command
       }
       continue;
     }

@@ -28,6 +28,9 @@ private:
 
   void Put(char c);
   void Control(char final, std::string_view parameters);
+  // Whether the control sequence in pending_ is complete; a complete CSI
+  // sequence is carried out.
+  bool SequenceEnded();
   Line& Row(std::size_t row);
   static std::string Drawn(const Line& line, std::size_t columns);
 
