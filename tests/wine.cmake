@@ -1,8 +1,8 @@
 # The Windows programs under Wine: the same transcript cases, with the same
 # expected bytes and statuses, against the .exe files of the windows preset,
-# named by VEHICULES_WINE_PROGRAMS (the directory that holds them). Reports
-# there show addresses alone. Labelled wine; left out, with a status line,
-# where Wine or the programs are not there.
+# named by VEHICULES_WINE_PROGRAMS (the directory that holds them), reports
+# with their routine names, files and lines included. Labelled wine; left
+# out, with a status line, where Wine or the programs are not there.
 set(VEHICULES_WINE_PROGRAMS "" CACHE PATH "Directory of the Windows programs to test under Wine")
 if(NOT VEHICULES_WINE_PROGRAMS)
   return()
@@ -25,6 +25,7 @@ add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX 
                  LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
+          programs/windows_report_test.cpp programs/wine_console_test.cpp
   SUPPORT test_support_wine
   LABELS wine
   FIXTURE wine_prefix)

@@ -3,10 +3,17 @@
 
 EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)) {}
 
+namespace {
+
+// Made at start-up, not on first use: a function's static would register its
+// destruction then, and on Windows that registration allocates.
+constinit const EOutOfMemory sharedOutOfMemory;
+
+} // namespace
+
 const EOutOfMemory& SharedOutOfMemory()
 {
-  static constinit const EOutOfMemory shared;
-  return shared;
+  return sharedOutOfMemory;
 }
 
 std::string_view InOutMessage(std::uint16_t code)

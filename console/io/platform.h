@@ -69,9 +69,10 @@ bool ShortCountIsComplete(EncodingTag outputEncoding);
 // Re-encodes `text` from encoding `from` into encoding `to`.
 void Reencode(std::string& text, EncodingTag from, EncodingTag to);
 
-// Keeps address space back for the failure report, and gives it back when
-// memory has run out, so that the report can still read the debug
-// information. Neither allocates from the heap.
+// Keeps memory back for the failure report, and gives it back when memory
+// has run out, so that the report can still read the debug information:
+// address space on Linux, where the back-trace library maps its memory
+// itself; a block of the C heap on Windows, where it calls malloc.
 inline constexpr std::size_t ReportSpaceSize = std::size_t{32} << 20;
 void ReserveReportSpace();
 void ReleaseReportSpace() noexcept;

@@ -9,6 +9,7 @@
 // there a short count is complete, anywhere else it is a failed write.
 #include "io/platform.h"
 
+#include <cstdlib>
 #include <windows.h>
 
 namespace platform {
@@ -114,17 +115,18 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to)
   text = std::move(converted);
 }
 
+// Here the back-trace library allocates with malloc: the space is held on the
+// C heap itself (its pages untouched, so nothing is resident), and freed
+// there for the library to use.
 void ReserveReportSpace()
 {
-  reportSpace = ::VirtualAlloc(nullptr, ReportSpaceSize, MEM_RESERVE, PAGE_NOACCESS);
+  reportSpace = std::malloc(ReportSpaceSize);
 }
 
 void ReleaseReportSpace() noexcept
 {
-  if (reportSpace != nullptr) {
-    ::VirtualFree(reportSpace, 0, MEM_RELEASE);
-    reportSpace = nullptr;
-  }
+  std::free(reportSpace);
+  reportSpace = nullptr;
 }
 
 void ExitProcess(int status) noexcept

@@ -4,6 +4,7 @@
 #include "console/writeitems.h"
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
+#include "io/platform.h"
 #include "support/consolefixture.h"
 
 #include <limits>
@@ -78,6 +79,18 @@ TEST_F(WriteStatementTest, AShortCountIsCompleteOnAUnicodeConsole)
   Sink().acceptsShortCount = true;
   WriteLineItems("é");
   EXPECT_EQ(Sink().writes.size(), 1U);
+}
+
+// Which console output code pages take a short count as complete: the
+// Unicode ones (65001 with chcp 65001), not an OEM or ANSI one (850, 1252).
+TEST(UnicodeEncoding, OnlyTheUnicodeCodePagesAcceptAShortCount)
+{
+  for (const platform::EncodingTag tag : {1200U, 1201U, 12000U, 12001U, 65000U, 65001U}) {
+    EXPECT_TRUE(platform::IsUnicodeEncoding(tag)) << tag;
+  }
+  for (const platform::EncodingTag tag : {0U, 437U, 850U, 1252U, 28591U, 65002U}) {
+    EXPECT_FALSE(platform::IsUnicodeEncoding(tag)) << tag;
+  }
 }
 
 TEST_F(WriteStatementTest, FailureInsideALongStatementStopsIt)

@@ -24,7 +24,10 @@ PtySession::PtySession(const std::vector<std::string>& command, const std::funct
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }
   arguments.push_back(nullptr);
-  const pid_t child = ::forkpty(&master_, nullptr, nullptr, nullptr);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const pid_t child = ::forkpty(&master_, nullptr, nullptr, &size);
   if (child < 0) {
     return;
   }
@@ -65,17 +68,22 @@ bool PtySession::ReadSome(std::chrono::milliseconds limit)
   return true;
 }
 
-bool PtySession::WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit)
+bool PtySession::WaitUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit)
 {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!screen_.ends_with(text)) {
+  while (!done(screen_)) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(left)) {
-      return screen_.ends_with(text);
+      return done(screen_);
     }
   }
   return true;
+}
+
+bool PtySession::WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit)
+{
+  return WaitUntil([&text](const std::string& screen) { return screen.ends_with(text); }, limit);
 }
 
 void PtySession::ReadFor(std::chrono::milliseconds span)
@@ -87,6 +95,21 @@ void PtySession::ReadFor(std::chrono::milliseconds span)
     if (left.count() <= 0 || !ReadSome(left)) {
       return; // the span is over, or the program has closed the terminal
     }
+  }
+}
+
+bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
+{
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    termios mode;
+    if (::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline || !Running()) {
+      return false;
+    }
+    ReadSome(std::chrono::milliseconds{20});
   }
 }
 

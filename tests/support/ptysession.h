@@ -16,10 +16,10 @@ void PassOutputUnchanged(int fd);
 class PtySession {
 public:
   // Starts `command` (a program and its arguments, as ProgramCommand gives
-  // it) on a new pseudo-terminal whose output is passed through unchanged
-  // (no CR LF post-processing). Available() is false when no pseudo-terminal
-  // can be had here. `prepareChild` runs in the child, on the terminal,
-  // just before the program starts.
+  // it) on a new pseudo-terminal of 80 columns and 25 rows whose output is
+  // passed through unchanged (no CR LF post-processing). Available() is
+  // false when no pseudo-terminal can be had here. `prepareChild` runs in
+  // the child, on the terminal, just before the program starts.
   explicit PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
@@ -30,9 +30,17 @@ public:
 
   // Reads until the screen (everything shown so far) ends with `text`.
   bool WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds{10});
+  // Reads until `done` holds for the bytes shown so far (checked also before
+  // the first read); whether it came to hold within `limit`.
+  bool WaitUntil(const std::function<bool(const std::string&)>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds{10});
   // Reads whatever comes within `span`, or until the program closes the
   // terminal.
   void ReadFor(std::chrono::milliseconds span);
+  // Waits until the program has taken the terminal out of line editing, as
+  // Wine's console does to read keys itself: what is typed before that is
+  // echoed and edited by the terminal. Whether it did within `limit`.
+  bool WaitForKeyInput(std::chrono::milliseconds limit = std::chrono::seconds{10});
   // Types `line` and Enter.
   void TypeLine(const std::string& line);
   // Whether the program is still running.

@@ -156,11 +156,6 @@ std::string MatchReport(const std::string& pattern, const std::string& actual)
   if (!expected.empty() && expected.back().empty()) {
     expected.pop_back(); // the pattern file's own last line end
   }
-  if (ProgramsPlatform() == Platform::Windows && expected.size() > 2) {
-    // Where the programs cannot name their routines (Windows), a report is
-    // its first two lines, then back-trace lines with addresses alone.
-    expected = {expected[0], expected[1], "{more}", ""};
-  }
   if (!actual.ends_with("\r\n")) {
     return "standard error does not end with CR LF";
   }

@@ -13,9 +13,7 @@
 // line.
 std::string ReportPattern(const std::string& error, const std::string& trace = "{trace}");
 
-// Empty when `actual` matches `pattern`; otherwise what is wrong. Where the
-// programs under test cannot name routines, only the first two lines of the
-// pattern are kept, and the back-trace lines must show addresses alone.
+// Empty when `actual` matches `pattern`; otherwise what is wrong.
 std::string MatchReport(const std::string& pattern, const std::string& actual);
 
 // The 1-based number of the one line of source `file` (relative to the

@@ -1,0 +1,71 @@
+// The Windows report where the back-trace library has most to get right: a
+// program whose code the loader moved away from its link-time base, a
+// program started from a path that the ANSI code page cannot spell, and a
+// program whose heap is full (the library allocates from it). Each must name
+// the same routines, files and lines as anywhere else.
+#include "support/casefiles.h"
+#include "support/processrun.h"
+#include "support/reportpattern.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::filesystem::path MalformedAge = std::filesystem::path{SourceRoot()} / "tests/cases/carsheet/malformed_age";
+
+void ExpectMalformedAgeReport(const ProcessResult& result)
+{
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(ReadBytes(MalformedAge.string() + ".err"), result.err), "") << result.err;
+}
+
+// relocated/carsheet runs carsheet's body from a DLL linked at the base its
+// executable occupies, so the loader puts the DLL elsewhere.
+TEST(WindowsReport, NamesRoutinesInCodeTheLoaderMoved)
+{
+  const ProcessResult result = RunProcess(ProgramCommand("relocated/carsheet"), ReadBytes(MalformedAge.string() + ".in"));
+  ExpectMalformedAgeReport(result);
+  EXPECT_FALSE(result.err.starts_with("An unhandled exception occurred at $0000000140"))
+      << "the body was not moved: this case shows nothing";
+}
+
+TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
+{
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("voitures-\u0108\u65e5\u672c-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::filesystem::path copy = directory / "carsheet.exe";
+  std::filesystem::copy_file(ProgramPath("carsheet"), copy, std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> command = ProgramCommand("carsheet");
+  command.back() = copy.string();
+  ProcessOptions options;
+  // Wine reads the Unix path in the locale's encoding.
+  options.prepareChild = [] { ::setenv("LC_ALL", "C.UTF-8", 1); };
+  const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"), options);
+  std::filesystem::remove_all(directory);
+  ExpectMalformedAgeReport(result);
+}
+
+// heaplimit/carfleet refuses memory past VEHICULES_HEAP_LIMIT, and once it
+// has refused, anything not freed since: only the report's reserve, given
+// back, leaves the back-trace library room to read the debug information.
+TEST(WindowsReport, NamesTheMainRoutineWhenTheHeapIsFull)
+{
+  constexpr std::size_t Limit = std::size_t{40} << 20; // the 32 MiB reserve and a few MiB
+  ProcessOptions options;
+  options.prepareChild = [] { ::setenv("VEHICULES_HEAP_LIMIT", std::to_string(Limit).c_str(), 1); };
+  const ProcessResult result =
+      RunProcess(ProgramCommand("heaplimit/carfleet"), std::string(std::size_t{16} << 20, 'x') + "\n", options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(ReportPattern("EOutOfMemory: Out of memory"), result.err), "") << result.err;
+  EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "Saisie nouvelle voiture (STOP ou autre) ? ");
+}
+
+} // namespace

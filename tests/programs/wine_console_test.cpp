@@ -1,0 +1,180 @@
+// The Windows programs on Wine's console, typed at as a user would: Wine
+// gives a program on a pseudo-terminal a real console, which echoes what is
+// typed and draws the program's output with cursor and erase sequences. What
+// is compared is the screen as drawn (TerminalScreen), not the bytes.
+//
+// The code pages are set by consolecp, as chcp would; the system's code page
+// is Wine's for the locale (1252 for C.UTF-8). A short write count on a
+// console cannot be had under Wine (its console takes every byte, whatever
+// the code page), so that rule is tested at the platform seam instead
+// (writeitems_test.cpp).
+#include "support/casefiles.h"
+#include "support/processrun.h"
+#include "support/ptysession.h"
+#include "support/reportpattern.h"
+#include "support/terminalscreen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Drawn(const std::string& bytes)
+{
+  TerminalScreen screen;
+  screen.Feed(bytes);
+  return screen.Text();
+}
+
+std::string DrawnUpToCursor(const std::string& bytes)
+{
+  TerminalScreen screen;
+  screen.Feed(bytes);
+  return screen.TextUpToCursor();
+}
+
+struct Exchange {
+  std::string prompt; // what the screen must show just before the cursor
+  std::string answer;
+};
+
+// Wine takes the terminal's encoding and the system's code page from the
+// locale, set in the child.
+void InUtf8Locale()
+{
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+class WineConsole : public ::testing::Test {
+protected:
+  static bool WaitForPrompt(PtySession& session, const std::string& prompt)
+  {
+    return session.WaitUntil([&prompt](const std::string& bytes) { return DrawnUpToCursor(bytes).ends_with(prompt); },
+                             30s);
+  }
+
+  static bool WaitForScreen(PtySession& session, const std::string& text)
+  {
+    return session.WaitUntil([&text](const std::string& bytes) { return Drawn(bytes).ends_with(text); }, 30s);
+  }
+
+  static void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
+  {
+    for (const Exchange& step : dialogue) {
+      ASSERT_TRUE(WaitForPrompt(session, step.prompt))
+          << "prompt not shown: " << step.prompt << "\nscreen:\n"
+          << Drawn(session.Screen());
+      ASSERT_TRUE(session.WaitForKeyInput(30s));
+      session.TypeLine(step.answer);
+    }
+  }
+
+  // A program run by consolecp with the console's code pages set.
+  static std::vector<std::string> WithCodePages(const std::string& input, const std::string& output,
+                                                const std::string& program)
+  {
+    std::vector<std::string> command = ProgramCommand("consoleprobe/consolecp");
+    command.insert(command.end(), {input, output, "Z:" + ProgramPath(program)});
+    return command;
+  }
+};
+
+TEST_F(WineConsole, CarsheetTypedAtTheConsole)
+{
+  PtySession session{ProgramCommand("carsheet"), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  Converse(session, {{"Saisie d'une voiture :\nMarque = ", "Alpha"}, {"Age = ", "10"}, {"Puissance fiscale = ", "7"}});
+  ASSERT_TRUE(WaitForScreen(session, "Taxe =  2.6000000000000000E+002\n")) << Drawn(session.Screen());
+  EXPECT_EQ(Drawn(session.Screen()), "Saisie d'une voiture :\n"
+                                     "Marque = Alpha\n"
+                                     "Age = 10\n"
+                                     "Puissance fiscale = 7\n"
+                                     "Affichage d'une voiture :\n"
+                                     "Marque = Alpha\n"
+                                     "Age = 10\n"
+                                     "Puissance fiscale = 7\n"
+                                     "Taxe =  2.6000000000000000E+002\n");
+  session.ReadFor(500ms);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine("");
+  EXPECT_EQ(session.WaitForExit(30s), 0);
+}
+
+// The report comes on the same console, after what was typed.
+TEST_F(WineConsole, MalformedEntryTypedAtTheConsole)
+{
+  PtySession session{ProgramCommand("carsheet"), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  Converse(session, {{"Marque = ", "Alpha"}, {"Age = ", "abc"}});
+  EXPECT_EQ(session.WaitForExit(30s), 217);
+  const std::string screen = Drawn(session.Screen());
+  const std::string typed = "Saisie d'une voiture :\nMarque = Alpha\nAge = abc\n";
+  ASSERT_TRUE(screen.starts_with(typed)) << screen;
+  // The screen's lines as the report's, CR LF ended; its last line, empty,
+  // is the blank line after the screen's text.
+  std::string report;
+  for (std::size_t at = typed.size(), end; (end = screen.find('\n', at)) != std::string::npos; at = end + 1) {
+    report += screen.substr(at, end - at) + "\r\n";
+  }
+  const std::filesystem::path pattern = std::filesystem::path{SourceRoot()} / "tests/cases/carsheet/malformed_age.err";
+  EXPECT_EQ(MatchReport(ReadBytes(pattern), report + "\r\n"), "") << screen;
+}
+
+TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
+{
+  PtySession session{ProgramCommand("carfleet"), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+  Converse(session, {{question, "oui"},
+                     {"Type du vehicule (1 : utilitaire, autre : normal) ? ", "1"},
+                     {"Marque = ", "Beta"},
+                     {"Age = ", "4"},
+                     {"Puissance fiscale = ", "9"},
+                     {"Cubage : ", "2000"},
+                     {question, "STOP"}});
+  ASSERT_TRUE(WaitForScreen(session, "Somme des taxes =  3.1000000000000000E+002\n")) << Drawn(session.Screen());
+  EXPECT_NE(Drawn(session.Screen()).find("STOP\n>>> Affichage de la liste des vehicules <<<\n**\n"), std::string::npos)
+      << Drawn(session.Screen());
+  session.ReadFor(500ms);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine("");
+  EXPECT_EQ(session.WaitForExit(30s), 0);
+}
+
+// Input code page 850, system 1252: the ë typed reaches the program as 850's
+// byte 137, and ReadLongLine hands it on re-encoded as 1252's 235.
+TEST_F(WineConsole, ReadLongLineReencodesFromTheConsoleCodePage)
+{
+  PtySession session{WithCodePages("850", "850", "consoleprobe/linebytes"), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  ASSERT_TRUE(session.WaitForKeyInput(30s));
+  session.TypeLine("Citro\u00ebn");
+  EXPECT_EQ(session.WaitForExit(30s), 0);
+  EXPECT_EQ(Drawn(session.Screen()), "Citro\u00ebn\ninput 850 system 1252\n 67 105 116 114 111 235 110\n");
+}
+
+// A brand is a ShortString, read without re-encoding: its bytes, in the
+// console's code page, show as typed on a console of that code page, both on
+// 850 and on UTF-8 (65001).
+TEST_F(WineConsole, AccentedBrandShowsAsTypedWhateverTheCodePage)
+{
+  for (const char* codePage : {"850", "65001"}) {
+    SCOPED_TRACE(codePage);
+    PtySession session{WithCodePages(codePage, codePage, "carsheet"), InUtf8Locale};
+    ASSERT_TRUE(session.Available());
+    Converse(session, {{"Marque = ", "Citro\u00ebn"}, {"Age = ", "1"}, {"Puissance fiscale = ", "1"}});
+    ASSERT_TRUE(WaitForScreen(session, "Taxe =  3.5000000000000000E+001\n")) << Drawn(session.Screen());
+    EXPECT_NE(Drawn(session.Screen()).find("Affichage d'une voiture :\nMarque = Citro\u00ebn\n"), std::string::npos)
+        << Drawn(session.Screen());
+    ASSERT_TRUE(session.WaitForKeyInput(30s));
+    session.TypeLine("");
+    EXPECT_EQ(session.WaitForExit(30s), 0);
+  }
+}
+
+} // namespace
