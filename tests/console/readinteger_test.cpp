@@ -1,31 +1,95 @@
-// Integer entries: the number syntax, the token cut, what is passed over
-// before the token, and what each entry leaves of the input.
+// Integer entries: the number syntax, checked in the parser and in the
+// entry, which share one table of tokens; every short token and whole reads
+// at the refill boundaries against the plain reference; the token cut, what
+// is passed over before the token, and what each entry leaves of the input.
+#include "support/casename.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
-#include "support/casename.h"
 #include "support/consolefixture.h"
+#include "support/plainreader.h"
+#include "support/readagreement.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-struct EntryCase {
+// A token and its 64-bit value; empty: malformed.
+struct TokenCase {
   const char* name;
-  std::string line;             // the whole input
-  std::optional<Longint> value; // empty: malformed
+  std::string token;
+  std::optional<std::int64_t> value;
 };
 
-class IntegerEntry : public ConsoleTest, public ::testing::WithParamInterface<EntryCase> {};
+constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
 
-TEST_P(IntegerEntry, GivesItsLongint)
+const std::vector<TokenCase> Tokens = {
+    // Bases, signs and prefixes.
+    {"plain", "42", 42},
+    {"plus_and_leading_zeros", "+0012", 12},
+    {"dollar_hex", "$1F", 31},
+    {"x_hex", "x1F", 31},
+    {"upper_x_hex", "X1f", 31},
+    {"zero_x_hex", "0x1f", 31},
+    {"zero_upper_x_hex", "0X1F", 31},
+    {"binary", "%101", 5},
+    {"octal", "&17", 15},
+    {"negated_hex", "-$1", -1},
+    // The limits of each base, and the values that the low 32 bits change.
+    {"hex_all_ones", "$FFFFFFFF", 4294967295},
+    {"largest_decimal", "9223372036854775807", Largest},
+    {"smallest_decimal", "-9223372036854775808", Smallest},
+    {"low_32_bits", "4294967297", 4294967297},
+    {"two_to_31", "2147483648", 2147483648},
+    {"below_int32", "-2147483649", -2147483649},
+    {"largest_hex", "$FFFFFFFFFFFFFFFF", -1},
+    {"largest_binary", "%" + std::string(64, '1'), -1},
+    {"largest_octal", "&1777777777777777777777", -1},
+    {"hex_negated_modulo", "-$FFFFFFFFFFFFFFFF", 1},
+    // Malformed.
+    {"text_after_digits", "12abc", std::nullopt},
+    {"point", "1.5", std::nullopt},
+    {"exponent", "1e3", std::nullopt},
+    {"lone_minus", "-", std::nullopt},
+    {"lone_dollar", "$", std::nullopt},
+    {"prefix_alone", "0x", std::nullopt},
+    {"two_signs", "--5", std::nullopt},
+    {"sign_after_prefix", "$-1", std::nullopt},
+    {"decimal_too_large", "9223372036854775808", std::nullopt},
+    {"negative_too_large", "-9223372036854775809", std::nullopt},
+    {"hex_too_large", "$10000000000000000", std::nullopt},
+    {"binary_too_large", "%1" + std::string(64, '0'), std::nullopt},
+    {"octal_too_large", "&2" + std::string(21, '0'), std::nullopt},
+    {"digit_beyond_binary", "%102", std::nullopt},
+    {"digit_beyond_octal", "&8", std::nullopt},
+    {"hex_digit_in_decimal", "1F", std::nullopt},
+    {"letter", "u", std::nullopt},
+};
+
+class IntegerToken : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(IntegerToken, ParsesToItsValue)
 {
-  const EntryCase& entry = GetParam();
-  Input(entry.line);
+  EXPECT_EQ(ParseIntegerToken(GetParam().token), GetParam().value);
+  EXPECT_EQ(PlainParse(GetParam().token), GetParam().value) << "the reference";
+}
+
+class IntegerTokenEntry : public ConsoleTest, public ::testing::WithParamInterface<TokenCase> {};
+
+TEST_P(IntegerTokenEntry, GivesTheLow32Bits)
+{
+  const TokenCase& entry = GetParam();
+  Input(entry.token + "\n");
   Longint destination = 777;
   if (entry.value) {
     ReadIntegerLine(destination);
-    EXPECT_EQ(destination, *entry.value);
+    // A Longint is the low 32 bits of the 64-bit value, as two's complement.
+    EXPECT_EQ(destination, static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*entry.value))));
   } else {
     const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(destination); });
     EXPECT_EQ(failure.className, "EInOutError");
@@ -34,58 +98,132 @@ TEST_P(IntegerEntry, GivesItsLongint)
   }
 }
 
-const std::string Zeros300 = std::string(300, '0') + "5\n";
-const std::string Token256 = std::string(254, '0') + "7x\n";
+INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerToken, ::testing::ValuesIn(Tokens), CaseName{});
+INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerTokenEntry, ::testing::ValuesIn(Tokens), CaseName{});
+
+// Every token of up to three bytes, every byte value included.
+TEST(IntegerTokenExhaustive, EveryTokenOfUpToThreeBytesAgreesWithTheReference)
+{
+  std::string token;
+  const auto check = [&token] {
+    ASSERT_EQ(ParseIntegerToken(token), PlainParse(token)) << Escaped(token);
+  };
+  check();
+  for (int a = 0; a < 256; ++a) {
+    token.assign(1, static_cast<char>(a));
+    check();
+    for (int b = 0; b < 256; ++b) {
+      token.resize(2);
+      token[1] = static_cast<char>(b);
+      check();
+      token.resize(3);
+      for (int c = 0; c < 256; ++c) {
+        token[2] = static_cast<char>(c);
+        check();
+      }
+    }
+  }
+}
+
+// What the entry does around its token: the whole input of each case.
+struct EntryCase {
+  const char* name;
+  std::string input;
+  std::optional<Longint> value; // empty: malformed
+};
+
+class IntegerEntry : public ConsoleTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(IntegerEntry, GivesItsLongint)
+{
+  const EntryCase& entry = GetParam();
+  Input(entry.input);
+  Longint destination = 777;
+  if (entry.value) {
+    ReadIntegerLine(destination);
+    EXPECT_EQ(destination, *entry.value);
+  } else {
+    ExpectFailure([&] { ReadIntegerLine(destination); });
+    EXPECT_EQ(destination, 777);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    NumberSyntax, IntegerEntry,
+    AroundTheToken, IntegerEntry,
     ::testing::Values(
-        EntryCase{"plain", "42\n", 42},
         EntryCase{"blanks_and_text_after", "   -7   abc\n", -7},
-        EntryCase{"plus_and_leading_zeros", "+0012\n", 12},
-        EntryCase{"dollar_hex", "$1F\n", 31},
-        EntryCase{"x_hex", "x1F\n", 31},
-        EntryCase{"upper_x_hex", "X1f\n", 31},
-        EntryCase{"zero_x_hex", "0x1f\n", 31},
-        EntryCase{"zero_upper_x_hex", "0X1F\n", 31},
-        EntryCase{"binary", "%101\n", 5},
-        EntryCase{"octal", "&17\n", 15},
-        EntryCase{"hex_all_ones", "$FFFFFFFF\n", -1},
-        EntryCase{"negated_hex", "-$1\n", -1},
-        EntryCase{"largest_decimal", "9223372036854775807\n", -1},
-        EntryCase{"smallest_decimal", "-9223372036854775808\n", 0},
-        EntryCase{"low_32_bits", "4294967297\n", 1},
-        EntryCase{"two_to_31", "2147483648\n", -2147483648},
-        EntryCase{"below_int32", "-2147483649\n", 2147483647},
-        EntryCase{"largest_hex", "$FFFFFFFFFFFFFFFF\n", -1},
-        EntryCase{"largest_binary", "%" + std::string(64, '1') + "\n", -1},
-        EntryCase{"largest_octal", "&1777777777777777777777\n", -1},
-        EntryCase{"hex_negated_modulo", "-$FFFFFFFFFFFFFFFF\n", 1},
         EntryCase{"space_ends_token", "12 34\n", 12},
         EntryCase{"tab_ends_token", "12\t34\n", 12},
         EntryCase{"blank_lines_before", "\n\n  5\n", 5},
         EntryCase{"control_bytes_before", "\x01\x7f", std::nullopt},
-        EntryCase{"token_cut_at_255", Zeros300, 0},
-        EntryCase{"byte_256_cut_off", Token256, 7},
-        EntryCase{"ctrl_z_ends_token", "12\03234\n", 12},
+        EntryCase{"token_cut_at_255", std::string(300, '0') + "5\n", 0},
+        EntryCase{"byte_256_cut_off", std::string(254, '0') + "7x\n", 7},
+        EntryCase{"ctrl_z_ends_token", "12\x1a" "34\n", 12},
         EntryCase{"end_of_input", "", 0},
         EntryCase{"blanks_then_end", "  \n \r\n", 0},
-        EntryCase{"ctrl_z_first", "\0325\n", 0},
-        EntryCase{"text_after_digits", "12abc\n", std::nullopt},
-        EntryCase{"point", "1.5\n", std::nullopt},
-        EntryCase{"exponent", "1e3\n", std::nullopt},
-        EntryCase{"lone_minus", "-\n", std::nullopt},
-        EntryCase{"lone_dollar", "$\n", std::nullopt},
-        EntryCase{"prefix_alone", "0x\n", std::nullopt},
-        EntryCase{"two_signs", "--5\n", std::nullopt},
-        EntryCase{"sign_after_prefix", "$-1\n", std::nullopt},
-        EntryCase{"decimal_too_large", "9223372036854775808\n", std::nullopt},
-        EntryCase{"negative_too_large", "-9223372036854775809\n", std::nullopt},
-        EntryCase{"hex_too_large", "$10000000000000000\n", std::nullopt},
-        EntryCase{"digit_beyond_binary", "%102\n", std::nullopt},
-        EntryCase{"digit_beyond_octal", "&8\n", std::nullopt},
-        EntryCase{"hex_digit_in_decimal", "1F\n", std::nullopt},
-        EntryCase{"letter", "u\n", std::nullopt}),
+        EntryCase{"ctrl_z_first", "\x1a" "5\n", 0}),
+    CaseName{});
+
+// Whole reads of one input, in a given order, at the refill sizes around the
+// 256-byte buffer: every value and the place each read leaves the input at
+// must be the reference's.
+struct ReadsCase {
+  const char* name;
+  std::string input;
+  std::string reads; // s: short line, l: long line, i: integer entry, k: skip line
+};
+
+std::vector<ReadKind> Reads(std::string_view letters)
+{
+  std::vector<ReadKind> reads;
+  for (const char letter : letters) {
+    switch (letter) {
+    case 's': reads.push_back(ReadKind::ShortLine); break;
+    case 'l': reads.push_back(ReadKind::LongLine); break;
+    case 'i': reads.push_back(ReadKind::Integer); break;
+    default: reads.push_back(ReadKind::SkipLine); break;
+    }
+  }
+  return reads;
+}
+
+// The well-formed tokens of the table, one entry per line, each read, and
+// one read more at the end of the input.
+ReadsCase EveryWellFormedEntry()
+{
+  ReadsCase entries{"every_well_formed_entry", "", "i"};
+  for (const TokenCase& entry : Tokens) {
+    if (entry.value) {
+      entries.input += "  " + entry.token + " tail\r\n";
+      entries.reads += 'i';
+    }
+  }
+  return entries;
+}
+
+class WholeReads : public ::testing::TestWithParam<ReadsCase> {};
+
+TEST_P(WholeReads, AgreeWithTheReferenceAtEveryRefillSize)
+{
+  const std::vector<ReadKind> reads = Reads(GetParam().reads);
+  for (const std::size_t refill : {1U, 255U, 256U, 257U}) {
+    EXPECT_EQ(CompareReads(GetParam().input, refill, reads), "") << "refills of " << refill << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RefillSizes, WholeReads,
+    ::testing::Values(
+        EveryWellFormedEntry(),
+        ReadsCase{"line_ends", "a\rb\nc\r\nd\n\re\n", "sslsll"},
+        ReadsCase{"line_of_300_bytes", std::string(300, 'B') + "\n" + std::string(300, 'C') + "\n5\n", "sli"},
+        ReadsCase{"cr_lf_at_255_and_256", std::string(255, 'a') + "\r\n5\nnext\n", "sis"},
+        ReadsCase{"cr_lf_at_256_and_257", std::string(256, 'a') + "\r\nnext\n", "ls"},
+        ReadsCase{"token_at_the_boundary", std::string(250, ' ') + "-$7fffffff tail\n8\n", "ii"},
+        ReadsCase{"tokens_cut_at_255", std::string(300, '0') + "5\n" + std::string(254, '0') + "7x\n", "ii"},
+        ReadsCase{"blank_lines_before_a_token", std::string(300, '\n') + "  5\nnext", "is"},
+        ReadsCase{"ctrl_z_stays", "12\x1a" "34\nmore\n", "iislk"},
+        ReadsCase{"skips_then_malformed", "one\ntwo\n1.5\nthree\n", "kkis"}),
     CaseName{});
 
 class IntegerEntryInput : public ConsoleTest {};
@@ -103,7 +241,7 @@ TEST_F(IntegerEntryInput, ConsumesBlankLinesAndTheRestOfItsLine)
 
 TEST_F(IntegerEntryInput, CtrlZStaysForEveryLaterRead)
 {
-  Input("12\03234\n");
+  Input("12\x1a" "34\n");
   Longint first = 0;
   Longint second = 9;
   ReadIntegerLine(first);
