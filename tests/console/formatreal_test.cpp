@@ -1,7 +1,8 @@
-// FormatReal: the worked results, the special values, and agreement with
-// correct rounding where the procedure must agree with it.
-#include "realform/formatreal.h"
+// FormatReal: the worked results and the cases grouped by risk (each against
+// the slow twin too), agreement with correct rounding where the procedure
+// must agree with it, and every binary exponent against the slow twin.
 #include "support/casename.h"
+#include "realform/formatreal.h"
 #include "support/slowformatreal.h"
 
 #include <bit>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,53 +17,125 @@
 
 namespace {
 
+// A value as its bit pattern, so that every sign, payload and subnormal is
+// exactly the one meant.
 struct RealCase {
   const char* name;
-  double value;
+  std::uint64_t bits;
   const char* text;
 };
 
+std::uint64_t BitsOf(double value)
+{
+  return std::bit_cast<std::uint64_t>(value);
+}
+
+// The fast formatter and its slow twin must both give the stated text.
 class FormatRealTable : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(FormatRealTable, GivesTheText)
 {
-  EXPECT_EQ(FormatReal(GetParam().value).View(), GetParam().text);
+  const double value = std::bit_cast<double>(GetParam().bits);
+  EXPECT_EQ(FormatReal(value).View(), GetParam().text);
+  EXPECT_EQ(SlowFormatReal(value), GetParam().text) << "the slow twin";
 }
-
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedResults, FormatRealTable,
     ::testing::Values(
-        RealCase{"zero", 0.0, " 0.0000000000000000E+000"},
-        RealCase{"negative_zero", -0.0, "-0.0000000000000000E+000"},
-        RealCase{"five", 5.0, " 5.0000000000000000E+000"},
-        RealCase{"thirty_five", 35.0, " 3.5000000000000000E+001"},
-        RealCase{"car_tax", 260.0, " 2.6000000000000000E+002"},
-        RealCase{"utility_tax", 260.0 + 1500 * 0.01, " 2.7500000000000000E+002"},
-        RealCase{"near_260_03", 260.0 + 3 * 0.01, " 2.6002999999999997E+002"},
-        RealCase{"near_0_03", 3 * 0.01, " 2.9999999999999999E-002"},
-        RealCase{"tenth", 0.1, " 1.0000000000000001E-001"},
-        RealCase{"thousandth", 0.001, " 1.0000000000000000E-003"},
-        RealCase{"half", 0.5, " 5.0000000000000000E-001"},
-        RealCase{"minus_45", -45.0, "-4.5000000000000000E+001"},
-        RealCase{"ten_to_16", 1e16, " 1.0000000000000000E+016"},
-        RealCase{"two_point_five_e20", 2.5e20, " 2.5000000000000000E+020"},
-        RealCase{"largest_car_tax", 6.442450944e10, " 6.4424509440000000E+010"},
-        RealCase{"tie_kept_even", 1234567890123456.25, " 1.2345678901234562E+015"},
-        RealCase{"tie_raised_odd", 1234567890123456.75, " 1.2345678901234568E+015"},
-        RealCase{"largest_double", std::numeric_limits<double>::max(), " 1.7976931348623157E+308"},
-        RealCase{"smallest_subnormal", std::numeric_limits<double>::denorm_min(), " 4.9406564584124654E-324"},
-        RealCase{"largest_subnormal", std::numeric_limits<double>::min() - std::numeric_limits<double>::denorm_min(),
-                 " 2.2250738585072009E-308"},
-        RealCase{"smallest_normal", std::numeric_limits<double>::min(), " 2.2250738585072014E-308"},
+        RealCase{"five", BitsOf(5.0), " 5.0000000000000000E+000"},
+        RealCase{"thirty_five", BitsOf(35.0), " 3.5000000000000000E+001"},
+        RealCase{"car_tax", BitsOf(260.0), " 2.6000000000000000E+002"},
+        RealCase{"utility_tax", BitsOf(275.0), " 2.7500000000000000E+002"},
+        RealCase{"near_260_03", BitsOf(260.03), " 2.6002999999999997E+002"},
+        RealCase{"near_0_03", BitsOf(0.03), " 2.9999999999999999E-002"},
+        RealCase{"tenth", BitsOf(0.1), " 1.0000000000000001E-001"},
+        RealCase{"thousandth", BitsOf(0.001), " 1.0000000000000000E-003"},
+        RealCase{"half", BitsOf(0.5), " 5.0000000000000000E-001"},
+        RealCase{"minus_45", BitsOf(-45.0), "-4.5000000000000000E+001"},
+        RealCase{"ten_to_16", BitsOf(1e16), " 1.0000000000000000E+016"},
+        RealCase{"two_point_five_e20", BitsOf(2.5e20), " 2.5000000000000000E+020"},
+        RealCase{"largest_car_tax", BitsOf(6.442450944e10), " 6.4424509440000000E+010"},
         // Scaled by 10^K, the value lands this close to a tie between two
         // 17-digit decimals that the last digit differs from correct rounding.
-        RealCase{"scaled_near_tie", 2.1608669363686483, " 2.1608669363686484E+000"},
-        RealCase{"positive_infinity", Infinity, "                    +Inf"},
-        RealCase{"negative_infinity", -Infinity, "                    -Inf"},
-        RealCase{"nan", std::numeric_limits<double>::quiet_NaN(), "                     Nan"},
-        RealCase{"negative_nan", -std::numeric_limits<double>::quiet_NaN(), "                     Nan"}),
+        RealCase{"scaled_near_tie", BitsOf(2.1608669363686483), " 2.1608669363686484E+000"}),
+    CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Zeros, FormatRealTable,
+    ::testing::Values(RealCase{"positive", 0x0000000000000000, " 0.0000000000000000E+000"},
+                      RealCase{"negative", 0x8000000000000000, "-0.0000000000000000E+000"}),
+    CaseName{});
+
+// The exponent field all ones: no sign for a NaN, whatever its sign bit and
+// payload.
+INSTANTIATE_TEST_SUITE_P(
+    Specials, FormatRealTable,
+    ::testing::Values(RealCase{"positive_infinity", 0x7FF0000000000000, "                    +Inf"},
+                      RealCase{"negative_infinity", 0xFFF0000000000000, "                    -Inf"},
+                      RealCase{"quiet_nan", 0x7FF8000000000000, "                     Nan"},
+                      RealCase{"negative_nan", 0xFFF8000000000000, "                     Nan"},
+                      RealCase{"signalling_nan", 0x7FF0000000000001, "                     Nan"},
+                      RealCase{"nan_all_ones", 0xFFFFFFFFFFFFFFFF, "                     Nan"}),
+    CaseName{});
+
+// The ends of the exponent range: the largest Double takes the table's first
+// power (K = -306), the smallest subnormal its last (K = 324).
+INSTANTIATE_TEST_SUITE_P(
+    Subnormals, FormatRealTable,
+    ::testing::Values(RealCase{"smallest", 0x0000000000000001, " 4.9406564584124654E-324"},
+                      RealCase{"largest", 0x000FFFFFFFFFFFFF, " 2.2250738585072009E-308"},
+                      RealCase{"smallest_normal", 0x0010000000000000, " 2.2250738585072014E-308"},
+                      RealCase{"largest_double", 0x7FEFFFFFFFFFFFFF, " 1.7976931348623157E+308"}),
+    CaseName{});
+
+// Exactly half a unit of the 17th digit dropped: kept when even, raised when
+// odd (1234567890123456.25 and .75).
+INSTANTIATE_TEST_SUITE_P(
+    ExactTies, FormatRealTable,
+    ::testing::Values(RealCase{"kept_even", 0x43118B54F22AEB01, " 1.2345678901234562E+015"},
+                      RealCase{"raised_odd", 0x43118B54F22AEB03, " 1.2345678901234568E+015"}),
+    CaseName{});
+
+// The Doubles nearest 10^-14 and 10^98 lie just below them: their 17 digits
+// are all nines, and rounding carries past the first digit.
+constexpr std::uint64_t NearestTenToMinus14 = 0x3D06849B86A12B9B; // 9.99999999999999999882e-15
+constexpr std::uint64_t NearestTenTo98 = 0x5447688BB5394C25;      // 9.99999999999999999770e+97
+
+INSTANTIATE_TEST_SUITE_P(
+    CarriesPastTheFirstDigit, FormatRealTable,
+    ::testing::Values(RealCase{"below_ten_to_minus_14", NearestTenToMinus14, " 1.0000000000000000E-014"},
+                      RealCase{"below_ten_to_98", NearestTenTo98, " 1.0000000000000000E+098"}),
+    CaseName{});
+
+TEST(FormatRealCarry, TheCarryCasesHaveSeventeenNines)
+{
+  for (const std::uint64_t bits : {NearestTenToMinus14, NearestTenTo98}) {
+    char exact[32];
+    std::snprintf(exact, sizeof exact, "%.19e", std::bit_cast<double>(bits));
+    EXPECT_TRUE(std::string_view{exact}.starts_with("9.9999999999999999")) << exact;
+  }
+}
+
+// 4 <= |x| < 2^64 is formatted unscaled (K = 0), everything else scaled:
+// each edge with its neighbours.
+INSTANTIATE_TEST_SUITE_P(
+    ScalingEdges, FormatRealTable,
+    ::testing::Values(RealCase{"below_four", 0x400FFFFFFFFFFFFF, " 3.9999999999999996E+000"},
+                      RealCase{"four", 0x4010000000000000, " 4.0000000000000000E+000"},
+                      RealCase{"above_four", 0x4010000000000001, " 4.0000000000000009E+000"},
+                      RealCase{"below_two_to_64", 0x43EFFFFFFFFFFFFF, " 1.8446744073709550E+019"},
+                      RealCase{"two_to_64", 0x43F0000000000000, " 1.8446744073709552E+019"}),
+    CaseName{});
+
+// Unscaled values with more than 17 integer digits drop n - 17 of them, one
+// to three; each count at its edge.
+INSTANTIATE_TEST_SUITE_P(
+    IntegerDigits, FormatRealTable,
+    ::testing::Values(RealCase{"seventeen_below_ten_to_17", 0x4376345785D89FFF, " 9.9999999999999984E+016"},
+                      RealCase{"eighteen_at_ten_to_17", 0x4376345785D8A000, " 1.0000000000000000E+017"},
+                      RealCase{"nineteen_below_ten_to_19", 0x43E158E460913CFF, " 9.9999999999999980E+018"},
+                      RealCase{"twenty_at_ten_to_19", 0x43E158E460913D00, " 1.0000000000000000E+019"}),
     CaseName{});
 
 // The correctly rounded 17-digit text of the C library, in the same shape.
@@ -149,12 +221,6 @@ TEST(FormatRealExhaustive, EveryBinaryExponentAgreesWithTheSlowProcedure)
       ASSERT_EQ(FormatReal(value).View(), SlowFormatReal(value)) << std::hexfloat << value;
     }
   }
-}
-
-TEST(FormatRealExhaustive, TheScaledNearTieAgreesWithTheSlowProcedure)
-{
-  EXPECT_EQ(SlowFormatReal(2.1608669363686483), " 2.1608669363686484E+000");
-  EXPECT_EQ(SlowFormatReal(1234567890123456.25), " 1.2345678901234562E+015");
 }
 
 } // namespace
