@@ -3,6 +3,7 @@
 #include "realform/powersoften.h"
 #include "support/natural.h"
 
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,28 @@ TEST(PowersOfTen, EachMantissaIsTheNearestToItsPower)
       EXPECT_FALSE(tenToMinusK < distance * Natural{2});
     }
   }
+}
+
+// K for the binary exponent e of a value outside [4, 2^64), as the formatter
+// states it: k = ceil((-61 - e) x log10 2), K the smallest 18j - 450 not
+// below k.
+int KFor(int e)
+{
+  const int k = static_cast<int>(std::ceil((-61 - e) * 0.30102999566398120));
+  int K = -450;
+  while (K < k) {
+    K += 18;
+  }
+  return K;
+}
+
+// The table's first power is the one the largest Double (e = 960) needs, its
+// last the one the smallest subnormal (e = -1137) needs: no Double falls
+// outside it, and no entry is wasted.
+TEST(PowersOfTen, TheTableSpansTheDoubles)
+{
+  EXPECT_EQ(KFor(960), powersoften::FirstK);
+  EXPECT_EQ(KFor(-1137), powersoften::LastK);
 }
 
 TEST(PowersOfTen, SmallPowersAreExact)

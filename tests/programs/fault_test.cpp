@@ -1,7 +1,7 @@
-// Platform failures against the real programs: standard output that cannot be
-// written, standard input that cannot be read, and a report that cannot be
-// written. Each ends with its report and exit status 217.
-#include "support/casename.h"
+// Platform failures against each of the four programs: standard output that
+// cannot be written, standard input that cannot be read, and a report that
+// cannot be written. Each ends with exit status 217 and the report of the
+// program's first write or first read, whichever the fault hits.
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
@@ -12,19 +12,49 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
+// Which step of a program a fault makes fail first.
+enum class FailingStep { FirstWrite, FirstRead, Unchecked };
+
 struct FaultCase {
   const char* name;
-  const char* program;
   std::function<void()> prepareChild;
-  bool captureOut;
-  bool feedInput;
-  std::string report; // pattern of standard error; empty: not checked
-  bool underWine;     // whether Wine passes the fault on to the program
-  bool underNode;     // whether node does, for the WebAssembly programs
+  bool captureOut = true;
+  bool feedInput = true;
+  FailingStep failing = FailingStep::Unchecked; // Unchecked: the report cannot be seen
+  const char* message = "";                     // of the report's error line
+  bool underWine = false;                       // whether Wine passes the fault on to the program
+  bool underNode = false;                       // whether node does, for the WebAssembly programs
+};
+
+// A program and the back-trace lines of its first write and its first read.
+struct FaultProgram {
+  const char* name;
+  std::string firstWrite;
+  std::string firstRead;
+};
+
+std::string MainLine(const std::string& program, const std::string& text)
+{
+  return "  ${addr}  main,  line {line:programs/" + program + "/" + program + ".cpp:" + text + "} of " + program +
+         ".cpp";
+}
+
+std::string SaisieLine(const std::string& text)
+{
+  return "  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:" + text + "} of uvoiture.cpp";
+}
+
+const FaultProgram Programs[] = {
+    {"carsheet", SaisieLine("WriteLineItems(\"Saisie d'une voiture :\")") + "\n" + MainLine("carsheet", "V->Saisie()"),
+     SaisieLine("ReadShortLine(Marque)") + "\n" + MainLine("carsheet", "V->Saisie()")},
+    {"carkinds", MainLine("carkinds", "WriteItems(\"Type de vehicule"), MainLine("carkinds", "ReadIntegerLine(Code)")},
+    {"carswitch", MainLine("carswitch", "WriteItems(\"Type de vehicule"), MainLine("carswitch", "ReadIntegerLine(Code)")},
+    {"carfleet", MainLine("carfleet", "WriteItems(\"Saisie nouvelle"), MainLine("carfleet", "ReadLongLine(Arret)")},
 };
 
 void Replace(int fd, const char* path, int flags)
@@ -67,31 +97,66 @@ void OutputToFileAtItsSizeLimit()
   ::unlink(path.c_str());
 }
 
-std::string ReportAt(const std::string& message, const std::string& unitLine, const std::string& mainLine)
-{
-  return ReportPattern("EInOutError: " + message, unitLine + "\n" + mainLine + "\n{more}");
-}
+const FaultCase Faults[] = {
+    {.name = "output_closed",
+     .prepareChild = [] { ::close(1); },
+     .captureOut = false,
+     .failing = FailingStep::FirstWrite,
+     .message = "Disk Full"},
+    {.name = "output_device_full",
+     .prepareChild = [] { Replace(1, "/dev/full", O_WRONLY); },
+     .captureOut = false,
+     .failing = FailingStep::FirstWrite,
+     .message = "Disk Full",
+     .underWine = true,
+     .underNode = true},
+    {.name = "output_pipe_without_reader",
+     .prepareChild = PipeWithoutReader,
+     .captureOut = false,
+     .failing = FailingStep::FirstWrite,
+     .message = "Disk Full",
+     .underWine = true,
+     .underNode = true},
+    {.name = "output_file_at_size_limit",
+     .prepareChild = OutputToFileAtItsSizeLimit,
+     .captureOut = false,
+     .failing = FailingStep::FirstWrite,
+     .message = "Disk Full"},
+    {.name = "input_closed",
+     .prepareChild = [] { ::close(0); },
+     .feedInput = false,
+     .failing = FailingStep::FirstRead,
+     .message = "Invalid file handle"},
+    {.name = "input_a_directory",
+     .prepareChild = [] { Replace(0, "/", O_RDONLY | O_DIRECTORY); },
+     .feedInput = false,
+     .failing = FailingStep::FirstRead,
+     .message = "Access denied",
+     .underNode = true},
+    {.name = "report_cannot_be_written",
+     .prepareChild =
+         [] {
+           ::close(1);
+           ::close(2);
+         },
+     .captureOut = false},
+    {.name = "report_on_a_full_device",
+     .prepareChild =
+         [] {
+           Replace(1, "/dev/full", O_WRONLY);
+           Replace(2, "/dev/full", O_WRONLY);
+         },
+     .captureOut = false,
+     .underWine = true,
+     .underNode = true},
+};
 
-const std::string FirstPrompt = ReportAt(
-    "Disk Full",
-    R"(  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:WriteLineItems("Saisie d'une voiture :")} of uvoiture.cpp)",
-    "  ${addr}  main,  line {line:programs/carsheet/carsheet.cpp:V->Saisie()} of carsheet.cpp");
 
-std::string FirstRead(const std::string& message)
-{
-  return ReportAt(message, "  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:ReadShortLine(Marque)} of uvoiture.cpp",
-                  "  ${addr}  main,  line {line:programs/carsheet/carsheet.cpp:V->Saisie()} of carsheet.cpp");
-}
-
-const std::string FleetQuestion = ReportAt(
-    "Disk Full", "  ${addr}  main,  line {line:programs/carfleet/carfleet.cpp:WriteItems(\"Saisie nouvelle} of carfleet.cpp",
-    "{more}");
-
-class Fault : public ::testing::TestWithParam<FaultCase> {};
+class Fault : public ::testing::TestWithParam<std::tuple<FaultCase, FaultProgram>> {};
 
 TEST_P(Fault, EndsWithTheReportAnd217)
 {
-  const FaultCase& fault = GetParam();
+  const auto& [fault, program] = GetParam();
   if (ProgramsPlatform() == Platform::Windows && !fault.underWine) {
     GTEST_SKIP() << "Wine puts a handle of its own in place of this descriptor";
   }
@@ -102,43 +167,21 @@ TEST_P(Fault, EndsWithTheReportAnd217)
   options.prepareChild = fault.prepareChild;
   options.captureOut = fault.captureOut;
   options.feedInput = fault.feedInput;
-  const ProcessResult result = RunProcess(ProgramCommand(fault.program), "Alpha\n10\n7\n\n", options);
+  const ProcessResult result = RunProcess(ProgramCommand(program.name), "Alpha\n10\n7\n\n", options);
   ASSERT_FALSE(result.timedOut);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);
-  if (!fault.report.empty()) {
-    EXPECT_EQ(MatchReport(fault.report, result.err), "") << result.err;
+  if (fault.failing != FailingStep::Unchecked) {
+    const std::string& trace = fault.failing == FailingStep::FirstWrite ? program.firstWrite : program.firstRead;
+    const std::string report = ReportPattern(std::string{"EInOutError: "} + fault.message, trace + "\n{more}");
+    EXPECT_EQ(MatchReport(report, result.err), "") << result.err;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platform, Fault,
-    ::testing::Values(
-        FaultCase{"output_closed", "carsheet", [] { ::close(1); }, false, true, FirstPrompt, false, false},
-        FaultCase{"output_device_full", "carsheet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true, FirstPrompt,
-                  true, true},
-        FaultCase{"output_pipe_without_reader", "carsheet", PipeWithoutReader, false, true, FirstPrompt, true, true},
-        FaultCase{"output_file_at_size_limit", "carsheet", OutputToFileAtItsSizeLimit, false, true, FirstPrompt, false,
-                  false},
-        FaultCase{"fleet_output_device_full", "carfleet", [] { Replace(1, "/dev/full", O_WRONLY); }, false, true,
-                  FleetQuestion, true, true},
-        FaultCase{"input_closed", "carsheet", [] { ::close(0); }, true, false, FirstRead("Invalid file handle"), false,
-                  false},
-        FaultCase{"input_a_directory", "carsheet", [] { Replace(0, "/", O_RDONLY | O_DIRECTORY); }, true, false,
-                  FirstRead("Access denied"), false, true},
-        FaultCase{"report_cannot_be_written", "carsheet",
-                  [] {
-                    ::close(1);
-                    ::close(2);
-                  },
-                  false, true, "", false, false},
-        FaultCase{"report_on_a_full_device", "carsheet",
-                  [] {
-                    Replace(1, "/dev/full", O_WRONLY);
-                    Replace(2, "/dev/full", O_WRONLY);
-                  },
-                  false, true, "", true, true}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Platform, Fault, ::testing::Combine(::testing::ValuesIn(Faults), ::testing::ValuesIn(Programs)),
+                         [](const ::testing::TestParamInfo<Fault::ParamType>& tested) {
+                           return std::string{std::get<0>(tested.param).name} + "_" + std::get<1>(tested.param).name;
+                         });
 
 // A file-size limit reached in the middle of a statement: the bytes below
 // the limit are written, the rest is refused with the report of a full disk.
@@ -167,14 +210,21 @@ TEST(FileSizeLimit, ReachedMidwayKeepsWhatFitsThenReportsDiskFull)
 
 // Standard input that is at its end from the start (/dev/null) is no
 // failure: the run goes through normally.
-TEST(InputFault, EndOfInputIsNoFailure)
+class InputAtItsEnd : public ::testing::TestWithParam<FaultProgram> {};
+
+TEST_P(InputAtItsEnd, IsNoFailure)
 {
   ProcessOptions options;
   options.feedInput = false;
   options.prepareChild = [] { Replace(0, "/dev/null", O_RDONLY); };
-  const ProcessResult result = RunProcess(ProgramCommand("carfleet"), "", options);
+  const ProcessResult result = RunProcess(ProgramCommand(GetParam().name), "", options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Platform, InputAtItsEnd, ::testing::ValuesIn(Programs),
+                         [](const ::testing::TestParamInfo<FaultProgram>& tested) {
+                           return std::string{tested.param.name};
+                         });
 
 } // namespace

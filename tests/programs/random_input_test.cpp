@@ -2,7 +2,12 @@
 // the four programs. Every run must end with status 0 and nothing on standard
 // error, or with 217 and a well-formed report; never a signal, a hang or any
 // other status. The count of runs and their size are bounded.
+//
+// The inputs are the same on every standard library: each program has its
+// own fixed seed, and the draws use the engine's own numbers, which the
+// language fixes, with no distribution, whose results it leaves open.
 #include "support/casefiles.h"
+#include "support/fakestreams.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
@@ -28,8 +33,8 @@ const std::vector<std::string> Pieces = {
 std::string RandomBytes(std::mt19937& random)
 {
   std::string input;
-  const int pieces = std::uniform_int_distribution<int>{0, 60}(random);
-  for (int i = 0; i < pieces; ++i) {
+  const auto pieces = random() % 61;
+  for (std::uint_fast32_t i = 0; i < pieces; ++i) {
     if (random() % 4 == 0) {
       input += static_cast<char>(random() % 256);
     } else {
@@ -51,8 +56,8 @@ std::vector<std::string> TranscriptInputs(const std::string& program)
 // A transcript's input with a few bytes flipped, inserted or removed.
 std::string Mutated(std::string input, std::mt19937& random)
 {
-  const int edits = std::uniform_int_distribution<int>{1, 6}(random);
-  for (int i = 0; i < edits; ++i) {
+  const auto edits = 1 + random() % 6;
+  for (std::uint_fast32_t i = 0; i < edits; ++i) {
     const std::size_t at = input.empty() ? 0 : random() % input.size();
     switch (random() % 3) {
     case 0:
@@ -73,29 +78,39 @@ std::string Mutated(std::string input, std::mt19937& random)
   return input;
 }
 
-class RandomInput : public ::testing::TestWithParam<const char*> {};
+struct RandomProgram {
+  const char* name;
+  std::mt19937::result_type seed;
+};
+
+class RandomInput : public ::testing::TestWithParam<RandomProgram> {};
 
 TEST_P(RandomInput, EndsNormallyOrWithAReport)
 {
-  const std::string program = GetParam();
+  const std::string program = GetParam().name;
   const std::vector<std::string> transcripts = TranscriptInputs(program);
-  std::mt19937 random{static_cast<std::mt19937::result_type>(std::hash<std::string>{}(program))};
+  std::mt19937 random{GetParam().seed};
   for (int run = 0; run < RunsPerProgram; ++run) {
     const std::string input = run % 2 == 0 ? RandomBytes(random) : Mutated(transcripts[random() % transcripts.size()], random);
     const ProcessResult result = RunProcess(ProgramCommand(program), input);
-    SCOPED_TRACE("run " + std::to_string(run));
-    ASSERT_FALSE(result.timedOut);
-    ASSERT_EQ(result.signal, 0);
+    // Built only when a check fails: the run and its whole input.
+    const auto failedOn = [&] { return "run " + std::to_string(run) + " on the input \"" + Escaped(input) + "\""; };
+    ASSERT_FALSE(result.timedOut) << failedOn();
+    ASSERT_EQ(result.signal, 0) << failedOn();
     if (result.status == 0) {
-      ASSERT_EQ(result.err, "");
+      ASSERT_EQ(result.err, "") << failedOn();
     } else {
-      ASSERT_EQ(result.status, 217);
-      ASSERT_EQ(MatchReport(InvalidInputReport, result.err), "") << result.err;
+      ASSERT_EQ(result.status, 217) << failedOn();
+      ASSERT_EQ(MatchReport(InvalidInputReport, result.err), "") << result.err << failedOn();
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, RandomInput, ::testing::Values("carsheet", "carkinds", "carswitch", "carfleet"),
-                         [](const ::testing::TestParamInfo<const char*>& tested) { return std::string{tested.param}; });
+INSTANTIATE_TEST_SUITE_P(Programs, RandomInput,
+                         ::testing::Values(RandomProgram{"carsheet", 1}, RandomProgram{"carkinds", 2},
+                                           RandomProgram{"carswitch", 3}, RandomProgram{"carfleet", 4}),
+                         [](const ::testing::TestParamInfo<RandomProgram>& tested) {
+                           return std::string{tested.param.name};
+                         });
 
 } // namespace
