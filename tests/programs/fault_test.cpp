@@ -210,9 +210,9 @@ TEST(FileSizeLimit, ReachedMidwayKeepsWhatFitsThenReportsDiskFull)
 
 // Standard input that is at its end from the start (/dev/null) is no
 // failure: the run goes through normally.
-class InputAtItsEnd : public ::testing::TestWithParam<FaultProgram> {};
+class InputFault : public ::testing::TestWithParam<FaultProgram> {};
 
-TEST_P(InputAtItsEnd, IsNoFailure)
+TEST_P(InputFault, EndOfInputIsNoFailure)
 {
   ProcessOptions options;
   options.feedInput = false;
@@ -222,7 +222,7 @@ TEST_P(InputAtItsEnd, IsNoFailure)
   EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, InputAtItsEnd, ::testing::ValuesIn(Programs),
+INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs),
                          [](const ::testing::TestParamInfo<FaultProgram>& tested) {
                            return std::string{tested.param.name};
                          });
