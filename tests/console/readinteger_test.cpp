@@ -101,25 +101,19 @@ TEST_P(IntegerTokenEntry, GivesTheLow32Bits)
 INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerToken, ::testing::ValuesIn(Tokens), CaseName{});
 INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerTokenEntry, ::testing::ValuesIn(Tokens), CaseName{});
 
-// Every token of up to three bytes, every byte value included.
+// Every token of up to three bytes, every byte value included: each sign,
+// prefix and digit next to each other, and every mistake among them.
 TEST(IntegerTokenExhaustive, EveryTokenOfUpToThreeBytesAgreesWithTheReference)
 {
   std::string token;
-  const auto check = [&token] {
-    ASSERT_EQ(ParseIntegerToken(token), PlainParse(token)) << Escaped(token);
-  };
-  check();
-  for (int a = 0; a < 256; ++a) {
-    token.assign(1, static_cast<char>(a));
-    check();
-    for (int b = 0; b < 256; ++b) {
-      token.resize(2);
-      token[1] = static_cast<char>(b);
-      check();
-      token.resize(3);
-      for (int c = 0; c < 256; ++c) {
-        token[2] = static_cast<char>(c);
-        check();
+  for (std::size_t length = 0; length <= 3; ++length) {
+    token.resize(length);
+    for (std::uint32_t bytes = 0; bytes < std::uint32_t{1} << (8 * length); ++bytes) {
+      for (std::size_t i = 0; i < length; ++i) {
+        token[i] = static_cast<char>(bytes >> (8 * i));
+      }
+      if (ParseIntegerToken(token) != PlainParse(token)) {
+        FAIL() << "the token \"" << Escaped(token) << "\"";
       }
     }
   }

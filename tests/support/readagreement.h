@@ -5,7 +5,8 @@
 // at most 255 bytes.
 //
 // The console is opened on streams of the comparison's own, with a failure
-// handler that hands a malformed entry back to it; both are put back after.
+// handler that hands a malformed entry back to it. The handler is put back
+// after; the console is left for the next reader to open again.
 #pragma once
 
 #include <cstddef>
