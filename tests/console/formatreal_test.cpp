@@ -1,8 +1,8 @@
 // FormatReal: the worked results and the cases grouped by risk (each against
 // the slow twin too), agreement with correct rounding where the procedure
 // must agree with it, and every binary exponent against the slow twin.
-#include "support/casename.h"
 #include "realform/formatreal.h"
+#include "support/casename.h"
 #include "support/slowformatreal.h"
 
 #include <bit>

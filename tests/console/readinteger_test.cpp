@@ -2,9 +2,9 @@
 // entry, which share one table of tokens; every short token and whole reads
 // at the refill boundaries against the plain reference; the token cut, what
 // is passed over before the token, and what each entry leaves of the input.
-#include "support/casename.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "support/casename.h"
 #include "support/consolefixture.h"
 #include "support/plainreader.h"
 #include "support/readagreement.h"
@@ -152,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"control_bytes_before", "\x01\x7f", std::nullopt},
         EntryCase{"token_cut_at_255", std::string(300, '0') + "5\n", 0},
         EntryCase{"byte_256_cut_off", std::string(254, '0') + "7x\n", 7},
-        EntryCase{"ctrl_z_ends_token", "12\x1a" "34\n", 12},
+        EntryCase{"ctrl_z_ends_token", "12\03234\n", 12},
         EntryCase{"end_of_input", "", 0},
         EntryCase{"blanks_then_end", "  \n \r\n", 0},
-        EntryCase{"ctrl_z_first", "\x1a" "5\n", 0}),
+        EntryCase{"ctrl_z_first", "\0325\n", 0}),
     CaseName{});
 
 // Whole reads of one input, in a given order, at the refill sizes around the
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadsCase{"token_at_the_boundary", std::string(250, ' ') + "-$7fffffff tail\n8\n", "ii"},
         ReadsCase{"tokens_cut_at_255", std::string(300, '0') + "5\n" + std::string(254, '0') + "7x\n", "ii"},
         ReadsCase{"blank_lines_before_a_token", std::string(300, '\n') + "  5\nnext", "is"},
-        ReadsCase{"ctrl_z_stays", "12\x1a" "34\nmore\n", "iislk"},
+        ReadsCase{"ctrl_z_stays", "12\03234\nmore\n", "iislk"},
         ReadsCase{"skips_then_malformed", "one\ntwo\n1.5\nthree\n", "kkis"}),
     CaseName{});
 
@@ -235,7 +235,7 @@ TEST_F(IntegerEntryInput, ConsumesBlankLinesAndTheRestOfItsLine)
 
 TEST_F(IntegerEntryInput, CtrlZStaysForEveryLaterRead)
 {
-  Input("12\x1a" "34\n");
+  Input("12\03234\n");
   Longint first = 0;
   Longint second = 9;
   ReadIntegerLine(first);

@@ -18,7 +18,11 @@
 namespace {
 
 // Which step of a program a fault makes fail first.
-enum class FailingStep { FirstWrite, FirstRead, Unchecked };
+enum class FailingStep {
+  FirstWrite,
+  FirstRead,
+  Unchecked,
+};
 
 struct FaultCase {
   const char* name;
@@ -150,7 +154,6 @@ const FaultCase Faults[] = {
      .underWine = true,
      .underNode = true},
 };
-
 
 class Fault : public ::testing::TestWithParam<std::tuple<FaultCase, FaultProgram>> {};
 

@@ -10,7 +10,10 @@
 
 namespace {
 
-enum class Vehicle { Car, Utility };
+enum class Vehicle {
+  Car,
+  Utility,
+};
 
 struct KindCase {
   const char* name;

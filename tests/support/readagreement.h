@@ -15,7 +15,12 @@
 #include <string_view>
 
 // In this order: the reader fuzz target's data names reads by their number.
-enum class ReadKind { ShortLine, LongLine, Integer, SkipLine };
+enum class ReadKind {
+  ShortLine,
+  LongLine,
+  Integer,
+  SkipLine,
+};
 
 // Empty when each read of `reads`, in order, agrees with the reference;
 // otherwise the first disagreement. A malformed integer entry ends the reads,

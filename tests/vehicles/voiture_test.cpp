@@ -1,8 +1,8 @@
 // The car and the utility vehicle, compiled once for each edition: the entry
 // dialogue, the display, the binary32 tax and its rounding, and what the
 // binding of the car's display to Taxe shows in each edition.
-#include "support/casename.h"
 #include "realform/formatreal.h"
+#include "support/casename.h"
 #include "support/consolefixture.h"
 #include "vehicles/uvoiture.h"
 #include "vehicles/uvoitureutilitaire.h"
@@ -20,10 +20,10 @@ constexpr bool VirtualEdition = VEHICULES_VIRTUAL_EDITION != 0;
 // What a vehicle shows after "Taxe = " (the FormatReal text, 17 digits, so
 // that it names exactly one Double) in each edition.
 struct ShownTax {
-  const char* staticEdition;
-  const char* virtualEdition;
+  const char* inStatic;
+  const char* inVirtual;
 
-  const char* InThisEdition() const { return VirtualEdition ? virtualEdition : staticEdition; }
+  const char* InThisEdition() const { return VirtualEdition ? inVirtual : inStatic; }
 };
 
 // The same in both editions: every car, and a utility vehicle whose own tax
@@ -45,7 +45,10 @@ protected:
   }
 };
 
-enum class Kind { Car, Utility };
+enum class Kind {
+  Car,
+  Utility,
+};
 
 struct TaxCase {
   const char* name;
@@ -80,25 +83,19 @@ TEST_P(VehicleTax, IsTheStatedValueAndIsShown)
 INSTANTIATE_TEST_SUITE_P(
     Car, VehicleTax,
     ::testing::Values(
-        TaxCase{.name = "typical", .kind = Kind::Car, .entries = "10\n7\n", .shown = Both(" 2.6000000000000000E+002")},
-        TaxCase{.name = "younger", .kind = Kind::Car, .entries = "5\n7\n", .shown = Both(" 2.3500000000000000E+002")},
-        TaxCase{.name = "zero", .kind = Kind::Car, .entries = "0\n0\n", .shown = Both(" 0.0000000000000000E+000")},
-        TaxCase{.name = "negative", .kind = Kind::Car, .entries = "-1\n-1\n", .shown = Both("-3.5000000000000000E+001")},
+        TaxCase{"typical", Kind::Car, "10\n7\n", Both(" 2.6000000000000000E+002")},
+        TaxCase{"younger", Kind::Car, "5\n7\n", Both(" 2.3500000000000000E+002")},
+        TaxCase{"zero", Kind::Car, "0\n0\n", Both(" 0.0000000000000000E+000")},
+        TaxCase{"negative", Kind::Car, "-1\n-1\n", Both("-3.5000000000000000E+001")},
         // Beyond 2^24 the binary32 steps round: the age, the horsepower, the
         // sum of the two products.
-        TaxCase{.name = "age_rounded_to_binary32", .kind = Kind::Car, .entries = "16777217\n0\n",
-                .shown = Both(" 8.3886080000000000E+007")},
-        TaxCase{.name = "cv_rounded_to_binary32", .kind = Kind::Car, .entries = "0\n16777217\n",
-                .shown = Both(" 5.0331648000000000E+008")},
-        TaxCase{.name = "sum_rounded_to_binary32", .kind = Kind::Car, .entries = "3355443\n1\n",
-                .shown = Both(" 1.6777244000000000E+007")},
-        TaxCase{.name = "largest", .kind = Kind::Car, .entries = "2147483647\n2147483647\n",
-                .shown = Both(" 7.5161927680000000E+010")},
-        TaxCase{.name = "smallest", .kind = Kind::Car, .entries = "-2147483648\n-2147483648\n",
-                .shown = Both("-7.5161927680000000E+010")},
+        TaxCase{"age_rounded_to_binary32", Kind::Car, "16777217\n0\n", Both(" 8.3886080000000000E+007")},
+        TaxCase{"cv_rounded_to_binary32", Kind::Car, "0\n16777217\n", Both(" 5.0331648000000000E+008")},
+        TaxCase{"sum_rounded_to_binary32", Kind::Car, "3355443\n1\n", Both(" 1.6777244000000000E+007")},
+        TaxCase{"largest", Kind::Car, "2147483647\n2147483647\n", Both(" 7.5161927680000000E+010")},
+        TaxCase{"smallest", Kind::Car, "-2147483648\n-2147483648\n", Both("-7.5161927680000000E+010")},
         // Fused into one multiply-add, this would be 83885032.
-        TaxCase{.name = "product_rounded_before_the_sum", .kind = Kind::Car, .entries = "16777001\n1\n",
-                .shown = Both(" 8.3885040000000000E+007")}),
+        TaxCase{"product_rounded_before_the_sum", Kind::Car, "16777001\n1\n", Both(" 8.3885040000000000E+007")}),
     CaseName{});
 
 // A utility vehicle aged 10 with 7 (the car's tax 260): the static edition
@@ -106,19 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Utility, VehicleTax,
     ::testing::Values(
-        TaxCase{.name = "typical", .kind = Kind::Utility, .entries = "10\n7\n1500\n",
-                .shown = {.staticEdition = " 2.6000000000000000E+002", .virtualEdition = " 2.7500000000000000E+002"}},
-        TaxCase{.name = "zero_as_the_car", .kind = Kind::Utility, .entries = "10\n7\n0\n",
-                .shown = Both(" 2.6000000000000000E+002")},
-        TaxCase{.name = "near_263_33", .kind = Kind::Utility, .entries = "10\n7\n333\n",
-                .shown = {.staticEdition = " 2.6000000000000000E+002", .virtualEdition = " 2.6332999999999998E+002"}},
-        TaxCase{.name = "negative", .kind = Kind::Utility, .entries = "10\n7\n-1\n",
-                .shown = {.staticEdition = " 2.6000000000000000E+002", .virtualEdition = " 2.5999000000000001E+002"}},
-        TaxCase{.name = "smallest", .kind = Kind::Utility, .entries = "10\n7\n-2147483648\n",
-                .shown = {.staticEdition = " 2.6000000000000000E+002", .virtualEdition = "-2.1474576480000000E+007"}},
+        TaxCase{"typical", Kind::Utility, "10\n7\n1500\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.7500000000000000E+002"}},
+        TaxCase{"zero_as_the_car", Kind::Utility, "10\n7\n0\n", Both(" 2.6000000000000000E+002")},
+        TaxCase{"near_263_33", Kind::Utility, "10\n7\n333\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.6332999999999998E+002"}},
+        TaxCase{"negative", Kind::Utility, "10\n7\n-1\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.5999000000000001E+002"}},
+        TaxCase{"smallest", Kind::Utility, "10\n7\n-2147483648\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = "-2.1474576480000000E+007"}},
         // Fused into one multiply-add, this would be 292.08999999999997.
-        TaxCase{.name = "product_rounded_before_the_sum", .kind = Kind::Utility, .entries = "10\n7\n3209\n",
-                .shown = {.staticEdition = " 2.6000000000000000E+002", .virtualEdition = " 2.9209000000000003E+002"}}),
+        TaxCase{"product_rounded_before_the_sum", Kind::Utility, "10\n7\n3209\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.9209000000000003E+002"}}),
     CaseName{});
 
 TEST_F(Vehicle, CarEntryAndDisplay)
@@ -140,7 +131,7 @@ TEST_F(Vehicle, CarDisplayedWithoutEntry)
 
 TEST_F(Vehicle, UtilityEntryAsksFourQuestionsAndDisplaysSixLines)
 {
-  const ShownTax tax{.staticEdition = " 2.9000000000000000E+002", .virtualEdition = " 3.1000000000000000E+002"};
+  const ShownTax tax{.inStatic = " 2.9000000000000000E+002", .inVirtual = " 3.1000000000000000E+002"};
   const auto utility = Entered<TUtilitaire>("Beta\n4\n9\n2000\n");
   utility->Affichage();
   EXPECT_EQ(Escaped(Output()), Escaped(std::string{"Saisie d'une voiture :\r\nMarque = Age = Puissance fiscale = "
