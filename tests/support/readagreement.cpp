@@ -51,15 +51,19 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
   const std::size_t firstCtrlZ = input.find('\x1a');
 
   for (std::size_t step = 0; step < reads.size(); ++step) {
-    // The message is made only for a disagreement.
-    const auto at = [step] { return "read " + std::to_string(step) + ": "; };
+    // The message of a disagreement, made only when there is one.
+    const auto failed = [step](const auto&... parts) {
+      std::string message = "read " + std::to_string(step) + ": ";
+      ((message += parts), ...);
+      return message;
+    };
     switch (reads[step]) {
     case ReadKind::ShortLine: {
       ShortString line;
       ReadShortLine(line);
       const std::string expected = plain.Line(ShortString::Capacity).first;
       if (line.View() != expected || line.Length() > ShortString::Capacity) {
-        return at() + "short line \"" + std::string{line.View()} + "\", expected \"" + expected + "\"";
+        return failed("short line \"", line.View(), "\", expected \"", expected, "\"");
       }
       break;
     }
@@ -68,7 +72,7 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
       const bool there = ReadLongLine(line);
       const auto [expected, expectedThere] = plain.Line(std::string::npos);
       if (line != expected || there != expectedThere) {
-        return at() + "long line \"" + line + "\", expected \"" + expected + "\"";
+        return failed("long line \"", line, "\", expected \"", expected, "\"");
       }
       break;
     }
@@ -81,11 +85,11 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
         got = value;
       } catch (const Malformed&) {
         if (value != 12345) {
-          return at() + "a malformed entry assigned " + std::to_string(value);
+          return failed("a malformed entry assigned ", std::to_string(value));
         }
       }
       if (got != expected) {
-        return at() + "integer " + Shown(got) + ", expected " + Shown(expected);
+        return failed("integer ", Shown(got), ", expected ", Shown(expected));
       }
       if (!got) {
         return {}; // a program ends here
@@ -99,10 +103,10 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
     }
     const std::size_t consumed = source.Delivered() - console.input.Available().size();
     if (consumed != plain.Position()) {
-      return at() + "consumed " + std::to_string(consumed) + " bytes, expected " + std::to_string(plain.Position());
+      return failed("consumed ", std::to_string(consumed), " bytes, expected ", std::to_string(plain.Position()));
     }
     if (firstCtrlZ != std::string_view::npos && consumed > firstCtrlZ) {
-      return at() + "passed the Ctrl-Z at " + std::to_string(firstCtrlZ);
+      return failed("passed the Ctrl-Z at ", std::to_string(firstCtrlZ));
     }
   }
   return {};
