@@ -26,20 +26,25 @@ public:
   virtual bool AcceptsShortCount() const = 0;
 };
 
-// Standard input, through the platform layer.
+// The standard streams. Their Read and Write are the platform layer's own
+// device calls, defined in io/platform_<system>.cpp: every statement's write
+// goes from the channel straight into the system's call.
+
+// Standard input: one read of up to into.size() bytes.
 class StandardInputSource final : public ByteSource {
 public:
-  platform::ReadOutcome Read(std::span<char> into) override { return platform::ReadInput(into); }
+  platform::ReadOutcome Read(std::span<char> into) override;
 };
 
-// Standard output, through the platform layer.
+// Standard output. How many calls a Write takes, and whether it may come back
+// short without a failure, is the platform's; see ShortCountIsComplete.
 class StandardOutputSink final : public ByteSink {
 public:
   explicit StandardOutputSink(platform::EncodingTag outputEncoding)
       : acceptsShortCount_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
-  platform::WriteOutcome Write(std::span<const char> bytes) override { return platform::WriteOutput(bytes); }
+  platform::WriteOutcome Write(std::span<const char> bytes) override;
   bool AcceptsShortCount() const override { return acceptsShortCount_; }
 
 private:

@@ -1,7 +1,8 @@
 // The platform layer: the few operating-system calls the console needs.
 //
 // Everything above this interface is portable; one source file per platform
-// implements it. Nothing here throws: a failed read comes back as a console
+// implements it, and with it the standard streams' reads and writes
+// (io/bytestream.h). Nothing here throws: a failed read comes back as a console
 // error code, a failed write as a flag in its outcome; deciding what they
 // mean is the caller's business.
 #pragma once
@@ -40,14 +41,6 @@ struct EncodingTags {
 // gone must fail with an error, not kill the process.
 void PrepareProcess();
 
-// One read of up to `into.size()` bytes of standard input.
-ReadOutcome ReadInput(std::span<char> into);
-
-// Writes `bytes` to standard output. How many calls that takes, and whether
-// it may come back short without a failure, is the platform's; see
-// ShortCountIsComplete.
-WriteOutcome WriteOutput(std::span<const char> bytes);
-
 // Writes `bytes` to standard error as far as it can; errors are ignored.
 // Safe to call when memory is exhausted.
 void WriteDiagnostic(std::span<const char> bytes) noexcept;
@@ -61,9 +54,9 @@ constexpr bool IsUnicodeEncoding(EncodingTag tag)
   return tag == 1200 || tag == 1201 || tag == 12000 || tag == 12001 || tag == 65000 || tag == 65001;
 }
 
-// Whether a WriteOutput count shorter than the bytes handed over is taken as
-// complete on standard output showing `outputEncoding`: only where the
-// platform's console counts characters.
+// Whether a write to standard output showing `outputEncoding` that comes back
+// with fewer bytes than it was handed is complete all the same: only where
+// the platform's console counts characters.
 bool ShortCountIsComplete(EncodingTag outputEncoding);
 
 // Re-encodes `text` from encoding `from` into encoding `to`.

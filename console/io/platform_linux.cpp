@@ -8,6 +8,8 @@
 // 30 for any other failure. A broken pipe on input is the end of input.
 #include "io/platform.h"
 
+#include "io/bytestream.h"
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -146,38 +148,6 @@ void PrepareProcess()
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-ReadOutcome ReadInput(std::span<char> into)
-{
-  for (;;) {
-    const ssize_t got = ::read(StandardInput, into.data(), into.size());
-    if (got >= 0) {
-      return {static_cast<std::size_t>(got), 0};
-    }
-    const int error = errno;
-    if (error == EINTR || (MustWait(error) && WaitUntilReady(StandardInput, POLLIN))) {
-      continue;
-    }
-    if (error == EPIPE) {
-      return {0, 0};
-    }
-    return {0, ReadErrorCode(error)};
-  }
-}
-
-WriteOutcome WriteOutput(std::span<const char> bytes)
-{
-  // Every statement passes here, and its first call nearly always takes all
-  // the bytes: that road makes no other test.
-  if (bytes.empty()) {
-    return {0, false};
-  }
-  const ssize_t put = ::write(StandardOutput, bytes.data(), bytes.size());
-  if (put != static_cast<ssize_t>(bytes.size())) [[unlikely]] {
-    return WriteRest(StandardOutput, bytes, put);
-  }
-  return {bytes.size(), false};
-}
-
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
   static_cast<void>(WriteAll(StandardError, bytes));
@@ -186,7 +156,7 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
   // write(2) counts bytes on every descriptor, a terminal's included, and
-  // WriteOutput hands over whatever a call did not take: a short count never
+  // a write to standard output hands over whatever a call did not take: a short count never
   // comes back as complete.
   return false;
 }
@@ -230,3 +200,33 @@ void ExitProcess(int status) noexcept
 }
 
 } // namespace platform
+
+platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+{
+  for (;;) {
+    const ssize_t got = ::read(platform::StandardInput, into.data(), into.size());
+    if (got >= 0) {
+      return {static_cast<std::size_t>(got), 0};
+    }
+    const int error = errno;
+    if (error == EINTR || (platform::MustWait(error) && platform::WaitUntilReady(platform::StandardInput, POLLIN))) {
+      continue;
+    }
+    if (error == EPIPE) {
+      return {0, 0};
+    }
+    return {0, platform::ReadErrorCode(error)};
+  }
+}
+
+platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
+{
+  // Every statement passes here, and its first call nearly always takes all
+  // the bytes: that road makes no other test. (The channel never hands over
+  // an empty buffer.)
+  const ssize_t put = ::write(platform::StandardOutput, bytes.data(), bytes.size());
+  if (put != static_cast<ssize_t>(bytes.size())) [[unlikely]] {
+    return platform::WriteRest(platform::StandardOutput, bytes, put);
+  }
+  return {bytes.size(), false};
+}

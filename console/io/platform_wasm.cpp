@@ -7,6 +7,8 @@
 // pipe included, is a count of 0.
 #include "io/platform.h"
 
+#include "io/bytestream.h"
+
 #include <unistd.h>
 
 extern "C" {
@@ -58,21 +60,6 @@ void PrepareProcess()
   // No signals: a write to a pipe whose reader has gone fails with an error.
 }
 
-ReadOutcome ReadInput(std::span<char> into)
-{
-  const int got = vehicules_read_input(into.data(), into.size());
-  if (got < 0) {
-    return {0, ReadErrorCode(got)};
-  }
-  return {static_cast<std::size_t>(got), 0};
-}
-
-WriteOutcome WriteOutput(std::span<const char> bytes)
-{
-  const std::size_t taken = WriteAll(StandardOutput, bytes);
-  return {taken, taken < bytes.size()};
-}
-
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
   WriteAll(StandardError, bytes);
@@ -108,3 +95,18 @@ void ExitProcess(int status) noexcept
 }
 
 } // namespace platform
+
+platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+{
+  const int got = vehicules_read_input(into.data(), into.size());
+  if (got < 0) {
+    return {0, platform::ReadErrorCode(got)};
+  }
+  return {static_cast<std::size_t>(got), 0};
+}
+
+platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
+{
+  const std::size_t taken = platform::WriteAll(platform::StandardOutput, bytes);
+  return {taken, taken < bytes.size()};
+}

@@ -9,6 +9,8 @@
 // there a short count is complete, anywhere else it is a failed write.
 #include "io/platform.h"
 
+#include "io/bytestream.h"
+
 #include <cstdlib>
 #include <windows.h>
 
@@ -46,28 +48,6 @@ void PrepareProcess()
 {
   // No error dialog may wait for a user who is not there.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-}
-
-ReadOutcome ReadInput(std::span<char> into)
-{
-  DWORD got = 0;
-  if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), into.data(), Clamp(into.size()), &got, nullptr)) {
-    return {got, 0};
-  }
-  const DWORD error = ::GetLastError();
-  if (error == ERROR_BROKEN_PIPE) {
-    return {0, 0};
-  }
-  return {0, ReadErrorCode(error)};
-}
-
-WriteOutcome WriteOutput(std::span<const char> bytes)
-{
-  DWORD put = 0;
-  if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), Clamp(bytes.size()), &put, nullptr)) {
-    return {0, true};
-  }
-  return {put, false};
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
@@ -135,3 +115,25 @@ void ExitProcess(int status) noexcept
 }
 
 } // namespace platform
+
+platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+{
+  DWORD got = 0;
+  if (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), into.data(), platform::Clamp(into.size()), &got, nullptr)) {
+    return {got, 0};
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE) {
+    return {0, 0};
+  }
+  return {0, platform::ReadErrorCode(error)};
+}
+
+platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
+{
+  DWORD put = 0;
+  if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), platform::Clamp(bytes.size()), &put, nullptr)) {
+    return {0, true};
+  }
+  return {put, false};
+}
