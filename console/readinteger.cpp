@@ -22,6 +22,12 @@ bool IsSeparator(char byte)
   return static_cast<unsigned char>(byte) <= 32;
 }
 
+// The value of a decimal digit; above 9 for any other byte.
+unsigned Digit(char byte)
+{
+  return static_cast<unsigned char>(byte) - unsigned{'0'};
+}
+
 // A token that the buffer does not hold whole, gathered across refills.
 class Token {
 public:
@@ -39,33 +45,12 @@ private:
   std::size_t length_ = 0;
 };
 
-// The common entry, a few decimal digits and nothing else, converted without
-// the general stages: up to 18 digits cannot leave the range. Empty for any
-// other token.
-std::optional<std::int64_t> PlainDecimal(std::string_view text)
-{
-  constexpr std::size_t SafeDigits = 18;
-  if (text.empty() || text.size() > SafeDigits) {
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-    if (digit > 9) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return static_cast<std::int64_t>(value);
-}
+// Up to 18 decimal digits cannot leave the range.
+constexpr std::size_t SafeDigits = 18;
 
-// The value of the token, or 0 with InOutRes set when it is malformed. A
-// plain decimal token is converted here, where it is read.
+// The value of the token, or 0 with InOutRes set when it is malformed.
 std::int64_t Convert(std::string_view token)
 {
-  if (const std::optional<std::int64_t> plain = PlainDecimal(token)) {
-    return *plain;
-  }
   const std::optional<std::int64_t> value = ParseIntegerToken(token);
   if (!value) {
     InOutRes = inoutcode::InvalidInput;
@@ -90,7 +75,8 @@ std::int64_t Convert(std::string_view token)
 
 // Passes over the bytes up to 32, then takes the token (at most 255 bytes)
 // and converts it. 0 when the input ends (or a Ctrl-Z comes) before a token.
-// A token that ends inside the buffer is converted where it lies.
+// A token that ends inside the buffer is converted where it lies; one that
+// runs past it is gathered first.
 std::int64_t ReadEntry()
 {
   InputChannel& input = console.input;
@@ -104,6 +90,18 @@ std::int64_t ReadEntry()
     input.Consume();
   }
   const std::string_view available = input.Available();
+  // The common entry, a few decimal digits ended by a separator in the
+  // buffer, is converted as it is scanned, in one pass.
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+  while (digits < available.size() && Digit(available[digits]) <= 9) {
+    value = value * 10 + Digit(available[digits]);
+    ++digits;
+  }
+  if (digits < available.size() && digits <= SafeDigits && IsSeparator(available[digits])) [[likely]] {
+    input.Consume(digits);
+    return static_cast<std::int64_t>(value);
+  }
   const std::size_t room = std::min(available.size(), TokenLimit);
   std::size_t length = 0;
   while (length < room && !IsSeparator(available[length])) {

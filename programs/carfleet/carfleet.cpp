@@ -11,6 +11,12 @@
 #include "vehicles/uvoitureutilitaire.h"
 
 #include <memory>
+#include <string_view>
+
+namespace {
+// Compared as a view, the answer's length is looked at before its bytes.
+constexpr std::string_view Stop{"STOP"};
+} // namespace
 
 int main()
 {
@@ -21,7 +27,7 @@ int main()
   for (;;) {
     WriteItems("Saisie nouvelle voiture (STOP ou autre) ? ");
     const bool answered = ReadLongLine(Arret);
-    if (!answered || Arret == "STOP") {
+    if (!answered || Arret == Stop) {
       break;
     }
     WriteItems("Type du vehicule (1 : utilitaire, autre : normal) ? ");
