@@ -70,9 +70,16 @@ void WriteItem(Double value)
   AppendItem(FormatReal(value).View(), CALLER_SITE());
 }
 
-void EndStatement(bool endLine)
+void EndStatement()
 {
-  if (InOutRes != 0 || !console.output.EndStatement(endLine)) {
+  if (InOutRes != 0 || !console.output.EndStatement(false)) {
+    IOCheck(CALLER_SITE());
+  }
+}
+
+void EndLineStatement()
+{
+  if (InOutRes != 0 || !console.output.EndStatement(true)) {
     IOCheck(CALLER_SITE());
   }
 }

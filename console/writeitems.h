@@ -23,9 +23,10 @@
   WriteItem(text.View());
 }
 
-// The end of a statement (the line end if asked for, the flush), then its
-// check.
-[[gnu::noinline]] void EndStatement(bool endLine);
+// The end of a statement, then its check: the flush alone, or the line end
+// and the flush.
+[[gnu::noinline]] void EndStatement();
+[[gnu::noinline]] void EndLineStatement();
 
 // The statements expand in the calling routine itself, so that each of the
 // calls above stands in that routine, at the line of the statement.
@@ -33,12 +34,12 @@ template <typename... Items>
 [[gnu::always_inline]] inline void WriteItems(const Items&... items)
 {
   (WriteItem(items), ...);
-  EndStatement(false);
+  EndStatement();
 }
 
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteLineItems(const Items&... items)
 {
   (WriteItem(items), ...);
-  EndStatement(true);
+  EndLineStatement();
 }
