@@ -16,11 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Exchange {
-  std::string prompt; // what the screen must end with before typing
-  std::string answer;
-};
-
 // Runs a dialogue: waits for each prompt to show and for the program to wait
 // for its answer, then types the answer.
 void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
@@ -103,14 +98,7 @@ TEST(Terminal, CarfleetTypedLineByLine)
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }
-  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
-  Converse(session, {{question, "oui"},
-                     {"Type du vehicule (1 : utilitaire, autre : normal) ? ", "1"},
-                     {"Marque = ", "Beta"},
-                     {"Age = ", "4"},
-                     {"Puissance fiscale = ", "9"},
-                     {"Cubage : ", "2000"},
-                     {question, "STOP"}});
+  Converse(session, FleetOfOneUtility());
   ASSERT_TRUE(session.WaitForScreenEnding("Somme des taxes =  3.1000000000000000E+002\r\n"));
   session.ReadFor(300ms);
   EXPECT_TRUE(session.Running()) << "the program must wait for Enter";

@@ -38,11 +38,6 @@ std::string DrawnUpToCursor(const std::string& bytes)
   return screen.TextUpToCursor();
 }
 
-struct Exchange {
-  std::string prompt; // what the screen must show just before the cursor
-  std::string answer;
-};
-
 // Wine takes the terminal's encoding and the system's code page from the
 // locale, set in the child.
 void InUtf8Locale()
@@ -129,14 +124,7 @@ TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
 {
   PtySession session{ProgramCommand("carfleet"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
-  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
-  Converse(session, {{question, "oui"},
-                     {"Type du vehicule (1 : utilitaire, autre : normal) ? ", "1"},
-                     {"Marque = ", "Beta"},
-                     {"Age = ", "4"},
-                     {"Puissance fiscale = ", "9"},
-                     {"Cubage : ", "2000"},
-                     {question, "STOP"}});
+  Converse(session, FleetOfOneUtility());
   ASSERT_TRUE(WaitForScreen(session, "Somme des taxes =  3.1000000000000000E+002\n")) << Drawn(session.Screen());
   EXPECT_NE(Drawn(session.Screen()).find("STOP\n>>> Affichage de la liste des vehicules <<<\n**\n"), std::string::npos)
       << Drawn(session.Screen());

@@ -144,3 +144,15 @@ std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
   }
   return status_;
 }
+
+std::vector<Exchange> FleetOfOneUtility()
+{
+  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+  return {{question, "oui"},
+          {"Type du vehicule (1 : utilitaire, autre : normal) ? ", "1"},
+          {"Marque = ", "Beta"},
+          {"Age = ", "4"},
+          {"Puissance fiscale = ", "9"},
+          {"Cubage : ", "2000"},
+          {question, "STOP"}};
+}

@@ -58,3 +58,14 @@ private:
   std::optional<int> status_;
   std::string screen_;
 };
+
+// One step of a dialogue typed at a terminal: what the screen must show before
+// the answer is typed.
+struct Exchange {
+  std::string prompt;
+  std::string answer;
+};
+
+// carfleet's dialogue for one utility vehicle (Beta, aged 4, 9 horsepower,
+// 2000 of cubic capacity), ended by STOP: its tax sum is 310.
+std::vector<Exchange> FleetOfOneUtility();
