@@ -27,17 +27,24 @@ bool EndsLine(char byte)
   return static_cast<unsigned char>(byte) <= CtrlZ && (byte == CR || byte == LF || byte == CtrlZ);
 }
 
+// How many of the first `room` bytes of `bytes` come before a line end or a
+// Ctrl-Z.
+std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
+{
+  std::size_t length = 0;
+  while (length < room && !EndsLine(bytes[length])) {
+    ++length;
+  }
+  return length;
+}
+
 // The rest of the line when the buffer holds all of it that a read takes:
 // the bytes before a line end or a Ctrl-Z in the buffer, or its first `limit`
 // bytes. Empty when the line goes on beyond the buffer.
 [[gnu::always_inline]] inline std::optional<std::string_view> LineInBuffer(std::size_t limit)
 {
   const std::string_view available = console.input.Available();
-  const std::size_t room = std::min(available.size(), limit);
-  std::size_t length = 0;
-  while (length < room && !EndsLine(available[length])) {
-    ++length;
-  }
+  const std::size_t length = LengthBeforeLineEnd(available, std::min(available.size(), limit));
   if (length == available.size() && length < limit) {
     return std::nullopt;
   }
@@ -75,10 +82,7 @@ bool CopyLine(Text& text, std::size_t limit)
   while (text.size() < limit && input.RefillIfExhausted()) {
     const std::string_view available = input.Available();
     const std::size_t room = std::min(available.size(), limit - text.size());
-    const std::size_t length = static_cast<std::size_t>(
-        std::find_if(available.begin(), available.begin() + static_cast<std::ptrdiff_t>(room),
-                     [](char byte) { return EndsLine(byte); }) -
-        available.begin());
+    const std::size_t length = LengthBeforeLineEnd(available, room);
     text.append(available.substr(0, length));
     input.Consume(length);
     if (length < room) {

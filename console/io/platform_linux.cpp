@@ -155,9 +155,9 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  // write(2) counts bytes on every descriptor, a terminal's included, and
-  // a write to standard output hands over whatever a call did not take: a short count never
-  // comes back as complete.
+  // write(2) counts bytes on every descriptor, a terminal's included, and a
+  // write to standard output hands over again whatever a call did not take:
+  // a short count never comes back as complete.
   return false;
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // Enough room for the digits of any 64-bit value.
 inline constexpr std::size_t MaxDecimalDigits = 20;
@@ -22,9 +21,10 @@ inline constexpr std::array<char, 200> DigitPairs = [] {
 }();
 
 // The two digits of `pair` (below 100) at `out`.
-inline void WritePair(char* out, std::uint32_t pair)
+constexpr void WritePair(char* out, std::uint64_t pair)
 {
-  std::memcpy(out, DigitPairs.data() + std::size_t{2} * pair, 2);
+  out[0] = DigitPairs[2 * pair];
+  out[1] = DigitPairs[2 * pair + 1];
 }
 
 // Writes the digits of `value` backwards so that they end just before `end`,
@@ -34,16 +34,12 @@ constexpr char* WriteDecimalDigits(std::uint64_t value, char* end)
   char* start = end;
   while (value >= 100) {
     start -= 2;
-    const auto pair = static_cast<std::size_t>(value % 100);
-    start[0] = DigitPairs[2 * pair];
-    start[1] = DigitPairs[2 * pair + 1];
+    WritePair(start, value % 100);
     value /= 100;
   }
   if (value >= 10) {
     start -= 2;
-    const auto pair = static_cast<std::size_t>(value);
-    start[0] = DigitPairs[2 * pair];
-    start[1] = DigitPairs[2 * pair + 1];
+    WritePair(start, value);
   } else {
     *--start = static_cast<char>('0' + value);
   }
