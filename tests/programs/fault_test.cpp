@@ -2,6 +2,7 @@
 // cannot be written, standard input that cannot be read, and a report that
 // cannot be written. Each ends with exit status 217 and the report of the
 // program's first write or first read, whichever the fault hits.
+#include "support/casename.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
@@ -182,9 +183,7 @@ TEST_P(Fault, EndsWithTheReportAnd217)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, Fault, ::testing::Combine(::testing::ValuesIn(Faults), ::testing::ValuesIn(Programs)),
-                         [](const ::testing::TestParamInfo<Fault::ParamType>& tested) {
-                           return std::string{std::get<0>(tested.param).name} + "_" + std::get<1>(tested.param).name;
-                         });
+                         CaseName{});
 
 // A file-size limit reached in the middle of a statement: the bytes below
 // the limit are written, the rest is refused with the report of a full disk.
@@ -225,9 +224,6 @@ TEST_P(InputFault, EndOfInputIsNoFailure)
   EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs),
-                         [](const ::testing::TestParamInfo<FaultProgram>& tested) {
-                           return std::string{tested.param.name};
-                         });
+INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs), CaseName{});
 
 } // namespace
