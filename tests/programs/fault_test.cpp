@@ -2,13 +2,13 @@
 // cannot be written, standard input that cannot be read, and a report that
 // cannot be written. Each ends with exit status 217 and the report of the
 // program's first write or first read, whichever the fault hits.
+#include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -201,8 +201,7 @@ TEST(FileSizeLimit, ReachedMidwayKeepsWhatFitsThenReportsDiskFull)
   options.captureOut = false;
   options.prepareChild = [path] { OutputToFileLimitedTo(path, Limit); };
   const ProcessResult result = RunProcess(ProgramCommand("carsheet"), input, options);
-  std::ifstream file{path, std::ios::binary};
-  const std::string written{std::istreambuf_iterator<char>{file}, {}};
+  const std::string written = ReadBytes(path);
   std::filesystem::remove(path);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);

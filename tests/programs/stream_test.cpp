@@ -159,14 +159,9 @@ std::string ReadToEnd(int fd, std::chrono::milliseconds quiet = 10s)
   return read;
 }
 
-std::function<void()> InLocale(const char* locale, std::function<void()> more = {})
+std::function<void()> InLocale(const char* locale)
 {
-  return [locale, more = std::move(more)] {
-    ::setenv("LC_ALL", locale, 1);
-    if (more) {
-      more();
-    }
-  };
+  return [locale] { ::setenv("LC_ALL", locale, 1); };
 }
 
 void SetNonBlocking(int fd)
