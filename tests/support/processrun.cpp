@@ -46,8 +46,7 @@ void CloseIfOpen(int& fd)
 
 } // namespace
 
-pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
-                   const std::function<void()>& prepareChild)
+std::vector<char*> ArgumentVector(const std::vector<std::string>& command)
 {
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
@@ -55,6 +54,13 @@ pid_t StartProcess(const std::vector<std::string>& command, const StandardDescri
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }
   arguments.push_back(nullptr);
+  return arguments;
+}
+
+pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                   const std::function<void()>& prepareChild)
+{
+  std::vector<char*> arguments = ArgumentVector(command);
   // A test process must survive a child that stops reading its input.
   std::signal(SIGPIPE, SIG_IGN);
   const pid_t child = ::fork();
@@ -73,6 +79,12 @@ pid_t StartProcess(const std::vector<std::string>& command, const StandardDescri
     ::_exit(127);
   }
   return child;
+}
+
+void KillAndReap(pid_t pid)
+{
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
 }
 
 void RecordEnd(int waitStatus, ProcessResult& result)

@@ -1,7 +1,8 @@
 // The pseudo-terminal session; see ptysession.h.
 #include "support/ptysession.h"
 
-#include <csignal>
+#include "support/processrun.h"
+
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -18,12 +19,7 @@ void PassOutputUnchanged(int fd)
 
 PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
 {
-  std::vector<char*> arguments;
-  arguments.reserve(command.size() + 1);
-  for (const std::string& argument : command) {
-    arguments.push_back(const_cast<char*>(argument.c_str()));
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments = ArgumentVector(command);
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -45,8 +41,7 @@ PtySession::PtySession(const std::vector<std::string>& command, const std::funct
 PtySession::~PtySession()
 {
   if (Available() && !status_) {
-    ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
+    KillAndReap(child_);
   }
   if (master_ >= 0) {
     ::close(master_);
