@@ -54,10 +54,7 @@ TEST_P(TypedLineByLine, Carsheet)
                               "Age = 10\r\n"
                               "Puissance fiscale = 7\r\n"
                               "Taxe =  2.6000000000000000E+002\r\n");
-  session.ReadFor(300ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectWaitForTheLastLine(session, "", 300ms);
 }
 
 // A terminal that the parent left non-blocking: a read that finds nothing
@@ -100,10 +97,7 @@ TEST(Terminal, CarfleetTypedLineByLine)
   }
   Converse(session, FleetOfOneUtility());
   ASSERT_TRUE(session.WaitForScreenEnding("Somme des taxes =  3.1000000000000000E+002\r\n"));
-  session.ReadFor(300ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("fin");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectWaitForTheLastLine(session, "fin", 300ms);
 }
 
 } // namespace

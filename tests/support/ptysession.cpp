@@ -3,6 +3,7 @@
 
 #include "support/processrun.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -138,6 +139,15 @@ std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
     ReadSome(std::chrono::milliseconds{20});
   }
   return status_;
+}
+
+void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,
+                              std::chrono::milliseconds limit)
+{
+  session.ReadFor(span);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine(line);
+  EXPECT_EQ(session.WaitForExit(limit), 0);
 }
 
 std::vector<Exchange> FleetOfOneUtility()

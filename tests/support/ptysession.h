@@ -59,6 +59,12 @@ private:
   std::string screen_;
 };
 
+// The end of a dialogue: checks that the program, its output read for
+// `span`, is still running, waiting for its last line; types `line`; checks
+// that the program then exits with status 0 within `limit`.
+void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,
+                              std::chrono::milliseconds limit = std::chrono::seconds{10});
+
 // One step of a dialogue typed at a terminal: what the screen must show before
 // the answer is typed.
 struct Exchange {
