@@ -84,22 +84,15 @@ bool PtySession::WaitForScreenEnding(const std::string& text, std::chrono::milli
 
 void PtySession::ReadFor(std::chrono::milliseconds span)
 {
-  const auto deadline = std::chrono::steady_clock::now() + span;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !ReadSome(left)) {
-      return; // the span is over, or the program has closed the terminal
-    }
-  }
+  // Until the span is over, or the program has closed the terminal.
+  WaitUntil([](const std::string& /*screen*/) { return false; }, span);
 }
 
-bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
+bool PtySession::ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit)
 {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    termios mode;
-    if (::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0) {
+    if (met()) {
       return true;
     }
     if (std::chrono::steady_clock::now() > deadline || !Running()) {
@@ -107,6 +100,16 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
     }
     ReadSome(std::chrono::milliseconds{20});
   }
+}
+
+bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
+{
+  return ReadWhileRunningUntil(
+      [this] {
+        termios mode;
+        return ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+      },
+      limit);
 }
 
 // Not const: typing changes the session's terminal, though no member changes.
@@ -131,14 +134,8 @@ bool PtySession::Running()
 
 std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
 {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (Running()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return std::nullopt;
-    }
-    ReadSome(std::chrono::milliseconds{20});
-  }
-  return status_;
+  ReadWhileRunningUntil([this] { return !Running(); }, limit);
+  return status_; // empty while the program runs
 }
 
 void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,

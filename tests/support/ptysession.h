@@ -52,6 +52,9 @@ public:
 
 private:
   bool ReadSome(std::chrono::milliseconds limit);
+  // Reads, 20 ms at a time, until `met` holds (checked also before the first
+  // read); false when `limit` passed or the program ended first.
+  bool ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit);
 
   int master_ = -1;
   pid_t child_ = -1;
