@@ -6,7 +6,6 @@
 #include "support/processwatch.h"
 #include "support/ptysession.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -62,7 +61,7 @@ TEST_P(TypedLineByLine, Carsheet)
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TypedLineByLine,
     ::testing::Values(TerminalCase{"blocking", {}},
-                      TerminalCase{"non_blocking", [] { ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK); }}),
+                      TerminalCase{"non_blocking", [] { SetNonBlocking(0); }}),
     CaseName{});
 
 TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)

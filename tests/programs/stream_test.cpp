@@ -164,11 +164,6 @@ std::function<void()> InLocale(const char* locale)
   return [locale] { ::setenv("LC_ALL", locale, 1); };
 }
 
-void SetNonBlocking(int fd)
-{
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
 // The plain run the others must equal: standard input and output on pipes.
 ProcessResult PlainRun(const std::string& program, const std::string& input, const char* locale)
 {

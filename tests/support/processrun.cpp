@@ -87,6 +87,11 @@ void KillAndReap(pid_t pid)
   ::waitpid(pid, nullptr, 0);
 }
 
+void SetNonBlocking(int fd)
+{
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
 void RecordEnd(int waitStatus, ProcessResult& result)
 {
   if (WIFEXITED(waitStatus)) {
@@ -109,7 +114,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   if (!options.feedInput || input.empty()) {
     CloseIfOpen(in.write);
   } else {
-    ::fcntl(in.write, F_SETFL, O_NONBLOCK);
+    SetNonBlocking(in.write);
   }
   if (!options.captureOut) {
     CloseIfOpen(out.read);

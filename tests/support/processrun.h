@@ -49,6 +49,10 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& command);
 pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
                    const std::function<void()>& prepareChild = {});
 
+// Makes the open file description of `fd` non-blocking, keeping its other
+// status flags.
+void SetNonBlocking(int fd);
+
 // Kills a started process that has not been reaped, and reaps it.
 void KillAndReap(pid_t pid);
 
