@@ -79,23 +79,33 @@ TEST_P(IntegerToken, ParsesToItsValue)
   EXPECT_EQ(PlainParse(GetParam().token), GetParam().value) << "the reference";
 }
 
-class IntegerTokenEntry : public ConsoleTest, public ::testing::WithParamInterface<TokenCase> {};
+class IntegerEntryTest : public ConsoleTest {
+protected:
+  // One integer entry read from the whole input `input`: it gives `value`,
+  // or, when that is empty, fails as malformed and leaves the destination as
+  // it was.
+  void ExpectEntry(const std::string& input, std::optional<Longint> value)
+  {
+    Input(input);
+    Longint destination = 777;
+    if (value) {
+      ReadIntegerLine(destination);
+      EXPECT_EQ(destination, *value);
+    } else {
+      const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(destination); });
+      EXPECT_EQ(failure.className, "EInOutError");
+      EXPECT_EQ(failure.message, "Invalid input");
+      EXPECT_EQ(destination, 777) << "a malformed entry leaves the destination as it was";
+    }
+  }
+};
+
+class IntegerTokenEntry : public IntegerEntryTest, public ::testing::WithParamInterface<TokenCase> {};
 
 TEST_P(IntegerTokenEntry, GivesTheLow32Bits)
 {
-  const TokenCase& entry = GetParam();
-  Input(entry.token + "\n");
-  Longint destination = 777;
-  if (entry.value) {
-    ReadIntegerLine(destination);
-    // A Longint is the low 32 bits of the 64-bit value, as two's complement.
-    EXPECT_EQ(destination, static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*entry.value))));
-  } else {
-    const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(destination); });
-    EXPECT_EQ(failure.className, "EInOutError");
-    EXPECT_EQ(failure.message, "Invalid input");
-    EXPECT_EQ(destination, 777) << "a malformed entry leaves the destination as it was";
-  }
+  const std::optional<std::int64_t>& value = GetParam().value;
+  ExpectEntry(GetParam().token + "\n", value ? std::optional{Low32Bits(*value)} : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerToken, ::testing::ValuesIn(Tokens), CaseName{});
@@ -126,20 +136,11 @@ struct EntryCase {
   std::optional<Longint> value; // empty: malformed
 };
 
-class IntegerEntry : public ConsoleTest, public ::testing::WithParamInterface<EntryCase> {};
+class IntegerEntry : public IntegerEntryTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(IntegerEntry, GivesItsLongint)
 {
-  const EntryCase& entry = GetParam();
-  Input(entry.input);
-  Longint destination = 777;
-  if (entry.value) {
-    ReadIntegerLine(destination);
-    EXPECT_EQ(destination, *entry.value);
-  } else {
-    ExpectFailure([&] { ReadIntegerLine(destination); });
-    EXPECT_EQ(destination, 777);
-  }
+  ExpectEntry(GetParam().input, GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,12 +2,13 @@
 // cannot be written, standard input that cannot be read, and a report that
 // cannot be written. Each ends with exit status 217 and the report of the
 // program's first write or first read, whichever the fault hits.
+#include "support/casefiles.h"
+#include "support/casename.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -182,9 +183,7 @@ TEST_P(Fault, EndsWithTheReportAnd217)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, Fault, ::testing::Combine(::testing::ValuesIn(Faults), ::testing::ValuesIn(Programs)),
-                         [](const ::testing::TestParamInfo<Fault::ParamType>& tested) {
-                           return std::string{std::get<0>(tested.param).name} + "_" + std::get<1>(tested.param).name;
-                         });
+                         CaseName{});
 
 // A file-size limit reached in the middle of a statement: the bytes below
 // the limit are written, the rest is refused with the report of a full disk.
@@ -202,8 +201,7 @@ TEST(FileSizeLimit, ReachedMidwayKeepsWhatFitsThenReportsDiskFull)
   options.captureOut = false;
   options.prepareChild = [path] { OutputToFileLimitedTo(path, Limit); };
   const ProcessResult result = RunProcess(ProgramCommand("carsheet"), input, options);
-  std::ifstream file{path, std::ios::binary};
-  const std::string written{std::istreambuf_iterator<char>{file}, {}};
+  const std::string written = ReadBytes(path);
   std::filesystem::remove(path);
   ASSERT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);
@@ -225,9 +223,6 @@ TEST_P(InputFault, EndOfInputIsNoFailure)
   EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs),
-                         [](const ::testing::TestParamInfo<FaultProgram>& tested) {
-                           return std::string{tested.param.name};
-                         });
+INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs), CaseName{});
 
 } // namespace

@@ -1,6 +1,7 @@
 // The kind question of the three programs that ask it: only a kind whose low
 // 32 bits are 1 enters a utility vehicle; every other value enters a car.
 // Each program's whole output is checked for each kind typed.
+#include "support/casename.h"
 #include "support/fakestreams.h"
 #include "support/processrun.h"
 
@@ -98,8 +99,6 @@ TEST_P(Kind, SelectsTheVehicle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Kind, ::testing::Combine(::testing::ValuesIn(Programs), ::testing::ValuesIn(Kinds)),
-                         [](const ::testing::TestParamInfo<Kind::ParamType>& tested) {
-                           return std::string{std::get<0>(tested.param).name} + "_" + std::get<1>(tested.param).name;
-                         });
+                         CaseName{});
 
 } // namespace

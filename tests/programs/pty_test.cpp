@@ -6,7 +6,6 @@
 #include "support/processwatch.h"
 #include "support/ptysession.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -54,10 +53,7 @@ TEST_P(TypedLineByLine, Carsheet)
                               "Age = 10\r\n"
                               "Puissance fiscale = 7\r\n"
                               "Taxe =  2.6000000000000000E+002\r\n");
-  session.ReadFor(300ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectWaitForTheLastLine(session, "", 300ms);
 }
 
 // A terminal that the parent left non-blocking: a read that finds nothing
@@ -65,7 +61,7 @@ TEST_P(TypedLineByLine, Carsheet)
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TypedLineByLine,
     ::testing::Values(TerminalCase{"blocking", {}},
-                      TerminalCase{"non_blocking", [] { ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK); }}),
+                      TerminalCase{"non_blocking", [] { SetNonBlocking(0); }}),
     CaseName{});
 
 TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
@@ -100,10 +96,7 @@ TEST(Terminal, CarfleetTypedLineByLine)
   }
   Converse(session, FleetOfOneUtility());
   ASSERT_TRUE(session.WaitForScreenEnding("Somme des taxes =  3.1000000000000000E+002\r\n"));
-  session.ReadFor(300ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("fin");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectWaitForTheLastLine(session, "fin", 300ms);
 }
 
 } // namespace

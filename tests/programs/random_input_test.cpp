@@ -7,6 +7,7 @@
 // own fixed seed, and the draws use the engine's own numbers, which the
 // language fixes, with no distribution, whose results it leaves open.
 #include "support/casefiles.h"
+#include "support/casename.h"
 #include "support/fakestreams.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
@@ -109,8 +110,6 @@ TEST_P(RandomInput, EndsNormallyOrWithAReport)
 INSTANTIATE_TEST_SUITE_P(Programs, RandomInput,
                          ::testing::Values(RandomProgram{"carsheet", 1}, RandomProgram{"carkinds", 2},
                                            RandomProgram{"carswitch", 3}, RandomProgram{"carfleet", 4}),
-                         [](const ::testing::TestParamInfo<RandomProgram>& tested) {
-                           return std::string{tested.param.name};
-                         });
+                         CaseName{});
 
 } // namespace

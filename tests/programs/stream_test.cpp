@@ -159,19 +159,9 @@ std::string ReadToEnd(int fd, std::chrono::milliseconds quiet = 10s)
   return read;
 }
 
-std::function<void()> InLocale(const char* locale, std::function<void()> more = {})
+std::function<void()> InLocale(const char* locale)
 {
-  return [locale, more = std::move(more)] {
-    ::setenv("LC_ALL", locale, 1);
-    if (more) {
-      more();
-    }
-  };
-}
-
-void SetNonBlocking(int fd)
-{
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return [locale] { ::setenv("LC_ALL", locale, 1); };
 }
 
 // The plain run the others must equal: standard input and output on pipes.

@@ -94,10 +94,7 @@ TEST_F(WineConsole, CarsheetTypedAtTheConsole)
                                      "Age = 10\n"
                                      "Puissance fiscale = 7\n"
                                      "Taxe =  2.6000000000000000E+002\n");
-  session.ReadFor(500ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("");
-  EXPECT_EQ(session.WaitForExit(30s), 0);
+  ExpectWaitForTheLastLine(session, "", 500ms, 30s);
 }
 
 // The report comes on the same console, after what was typed.
@@ -128,10 +125,7 @@ TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
   ASSERT_TRUE(WaitForScreen(session, "Somme des taxes =  3.1000000000000000E+002\n")) << Drawn(session.Screen());
   EXPECT_NE(Drawn(session.Screen()).find("STOP\n>>> Affichage de la liste des vehicules <<<\n**\n"), std::string::npos)
       << Drawn(session.Screen());
-  session.ReadFor(500ms);
-  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
-  session.TypeLine("");
-  EXPECT_EQ(session.WaitForExit(30s), 0);
+  ExpectWaitForTheLastLine(session, "", 500ms, 30s);
 }
 
 // Input code page 850, system 1252: the ë typed reaches the program as 850's

@@ -52,6 +52,11 @@ std::optional<std::int64_t> PlainParse(std::string_view token)
   return static_cast<std::int64_t>(negative ? ~pattern + 1 : pattern);
 }
 
+Longint Low32Bits(std::int64_t value)
+{
+  return static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
 void PlainReader::SkipLine()
 {
   if (AtEnd()) {
@@ -100,5 +105,5 @@ std::optional<Longint> PlainReader::Integer()
     value = *parsed;
   }
   SkipLine();
-  return static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+  return Low32Bits(value);
 }

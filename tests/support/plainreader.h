@@ -16,6 +16,10 @@
 // The 64-bit value of an integer token; empty when the token is malformed.
 std::optional<std::int64_t> PlainParse(std::string_view token);
 
+// A Longint entry's value: the low 32 bits of its token's 64-bit value, as
+// two's complement.
+Longint Low32Bits(std::int64_t value);
+
 // The reads on one string, from its start.
 class PlainReader {
 public:

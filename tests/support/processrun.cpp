@@ -46,8 +46,7 @@ void CloseIfOpen(int& fd)
 
 } // namespace
 
-pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
-                   const std::function<void()>& prepareChild)
+std::vector<char*> ArgumentVector(const std::vector<std::string>& command)
 {
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
@@ -55,6 +54,13 @@ pid_t StartProcess(const std::vector<std::string>& command, const StandardDescri
     arguments.push_back(const_cast<char*>(argument.c_str()));
   }
   arguments.push_back(nullptr);
+  return arguments;
+}
+
+pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                   const std::function<void()>& prepareChild)
+{
+  std::vector<char*> arguments = ArgumentVector(command);
   // A test process must survive a child that stops reading its input.
   std::signal(SIGPIPE, SIG_IGN);
   const pid_t child = ::fork();
@@ -73,6 +79,17 @@ pid_t StartProcess(const std::vector<std::string>& command, const StandardDescri
     ::_exit(127);
   }
   return child;
+}
+
+void KillAndReap(pid_t pid)
+{
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+void SetNonBlocking(int fd)
+{
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 void RecordEnd(int waitStatus, ProcessResult& result)
@@ -97,7 +114,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   if (!options.feedInput || input.empty()) {
     CloseIfOpen(in.write);
   } else {
-    ::fcntl(in.write, F_SETFL, O_NONBLOCK);
+    SetNonBlocking(in.write);
   }
   if (!options.captureOut) {
     CloseIfOpen(out.read);

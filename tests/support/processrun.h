@@ -39,10 +39,22 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
 // error; -1 leaves the test process's own in place.
 using StandardDescriptors = std::array<int, 3>;
 
+// The argument vector that execv takes for `command`: pointers to its
+// strings, then a null pointer. Made before the fork, so that the child has
+// nothing to allocate.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& command);
+
 // Starts `command` on `descriptors`, running `prepareChild` in the child just
 // before the program; returns the child's process id. The caller reaps it.
 pid_t StartProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
                    const std::function<void()>& prepareChild = {});
+
+// Makes the open file description of `fd` non-blocking, keeping its other
+// status flags.
+void SetNonBlocking(int fd);
+
+// Kills a started process that has not been reaped, and reaps it.
+void KillAndReap(pid_t pid);
 
 // Puts a wait status (from waitpid) into `result`: the exit status or the
 // signal that ended the process.

@@ -81,8 +81,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const Standa
 ChildProcess::~ChildProcess()
 {
   if (!reaped_) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    KillAndReap(pid_);
   }
 }
 

@@ -1,7 +1,9 @@
 // The pseudo-terminal session; see ptysession.h.
 #include "support/ptysession.h"
 
-#include <csignal>
+#include "support/processrun.h"
+
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -18,12 +20,7 @@ void PassOutputUnchanged(int fd)
 
 PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
 {
-  std::vector<char*> arguments;
-  arguments.reserve(command.size() + 1);
-  for (const std::string& argument : command) {
-    arguments.push_back(const_cast<char*>(argument.c_str()));
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments = ArgumentVector(command);
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -45,8 +42,7 @@ PtySession::PtySession(const std::vector<std::string>& command, const std::funct
 PtySession::~PtySession()
 {
   if (Available() && !status_) {
-    ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
+    KillAndReap(child_);
   }
   if (master_ >= 0) {
     ::close(master_);
@@ -88,22 +84,15 @@ bool PtySession::WaitForScreenEnding(const std::string& text, std::chrono::milli
 
 void PtySession::ReadFor(std::chrono::milliseconds span)
 {
-  const auto deadline = std::chrono::steady_clock::now() + span;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !ReadSome(left)) {
-      return; // the span is over, or the program has closed the terminal
-    }
-  }
+  // Until the span is over, or the program has closed the terminal.
+  WaitUntil([](const std::string& /*screen*/) { return false; }, span);
 }
 
-bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
+bool PtySession::ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit)
 {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    termios mode;
-    if (::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0) {
+    if (met()) {
       return true;
     }
     if (std::chrono::steady_clock::now() > deadline || !Running()) {
@@ -111,6 +100,16 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
     }
     ReadSome(std::chrono::milliseconds{20});
   }
+}
+
+bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
+{
+  return ReadWhileRunningUntil(
+      [this] {
+        termios mode;
+        return ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+      },
+      limit);
 }
 
 // Not const: typing changes the session's terminal, though no member changes.
@@ -135,14 +134,17 @@ bool PtySession::Running()
 
 std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
 {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (Running()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return std::nullopt;
-    }
-    ReadSome(std::chrono::milliseconds{20});
-  }
-  return status_;
+  ReadWhileRunningUntil([this] { return !Running(); }, limit);
+  return status_; // empty while the program runs
+}
+
+void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,
+                              std::chrono::milliseconds limit)
+{
+  session.ReadFor(span);
+  EXPECT_TRUE(session.Running()) << "the program must wait for Enter";
+  session.TypeLine(line);
+  EXPECT_EQ(session.WaitForExit(limit), 0);
 }
 
 std::vector<Exchange> FleetOfOneUtility()

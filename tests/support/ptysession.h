@@ -52,12 +52,21 @@ public:
 
 private:
   bool ReadSome(std::chrono::milliseconds limit);
+  // Reads, 20 ms at a time, until `met` holds (checked also before the first
+  // read); false when `limit` passed or the program ended first.
+  bool ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit);
 
   int master_ = -1;
   pid_t child_ = -1;
   std::optional<int> status_;
   std::string screen_;
 };
+
+// The end of a dialogue: checks that the program, its output read for
+// `span`, is still running, waiting for its last line; types `line`; checks
+// that the program then exits with status 0 within `limit`.
+void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,
+                              std::chrono::milliseconds limit = std::chrono::seconds{10});
 
 // One step of a dialogue typed at a terminal: what the screen must show before
 // the answer is typed.
