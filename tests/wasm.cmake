@@ -20,5 +20,5 @@ ExternalProject_Add(native_node_tests
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
-add_dependencies(native_node_tests carsheet carkinds carswitch carfleet)
+add_dependencies(native_node_tests ${vehicules_programs})
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${native_tests}/tests/node_programs_test[1]_include.cmake")

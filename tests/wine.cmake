@@ -19,10 +19,12 @@ if(NOT EXISTS "${VEHICULES_WINE_PROGRAMS}/carsheet.exe")
   return()
 endif()
 
+# Every Wine command runs in the tests' own prefix, Wine's messages off.
 find_program(ENV_COMMAND env REQUIRED)
+set(wine_environment ${ENV_COMMAND} WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix WINEDEBUG=-all)
 
 add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX ".exe" PLATFORM Windows
-                 LAUNCHER ${ENV_COMMAND} WINEPREFIX=${wine_prefix} WINEDEBUG=-all ${WINE})
+                 LAUNCHER ${wine_environment} ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
           programs/windows_report_test.cpp programs/wine_console_test.cpp
@@ -34,8 +36,7 @@ add_test_program(wine_programs_test
 # that share them; the server is stopped after them.
 foreach(action start stop)
   add_test(NAME wine.server_${action}
-    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
-            ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${WINE} -DWINESERVER=${WINESERVER}
+    COMMAND ${wine_environment} ${CMAKE_COMMAND} -DACTION=${action} -DWINE=${WINE} -DWINESERVER=${WINESERVER}
             -DPROGRAM=${VEHICULES_WINE_PROGRAMS}/carsheet.exe -P ${CMAKE_CURRENT_SOURCE_DIR}/wineserver.cmake)
 endforeach()
 set_tests_properties(wine.server_start PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300)
