@@ -21,7 +21,7 @@ inline constexpr std::array<char, 200> DigitPairs = [] {
 }();
 
 // The two digits of `pair` (below 100) at `out`.
-constexpr void WritePair(char* out, std::uint64_t pair)
+constexpr void WritePair(char* out, std::size_t pair)
 {
   out[0] = DigitPairs[2 * pair];
   out[1] = DigitPairs[2 * pair + 1];
@@ -34,12 +34,12 @@ constexpr char* WriteDecimalDigits(std::uint64_t value, char* end)
   char* start = end;
   while (value >= 100) {
     start -= 2;
-    WritePair(start, value % 100);
+    WritePair(start, static_cast<std::size_t>(value % 100));
     value /= 100;
   }
   if (value >= 10) {
     start -= 2;
-    WritePair(start, value);
+    WritePair(start, static_cast<std::size_t>(value));
   } else {
     *--start = static_cast<char>('0' + value);
   }
