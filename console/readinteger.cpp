@@ -48,6 +48,23 @@ private:
 // Up to 18 decimal digits cannot leave the range.
 constexpr std::size_t SafeDigits = 18;
 
+// The decimal digits at the start of `bytes`, and their value (meaningful for
+// up to SafeDigits of them).
+struct DecimalRun {
+  std::uint64_t value = 0;
+  std::size_t digits = 0;
+};
+
+DecimalRun ScanDecimal(std::string_view bytes)
+{
+  DecimalRun run;
+  while (run.digits < bytes.size() && Digit(bytes[run.digits]) <= 9) {
+    run.value = run.value * 10 + Digit(bytes[run.digits]);
+    ++run.digits;
+  }
+  return run;
+}
+
 // The value of the token, or 0 with InOutRes set when it is malformed.
 std::int64_t Convert(std::string_view token)
 {
@@ -90,17 +107,12 @@ std::int64_t ReadEntry()
     input.Consume();
   }
   const std::string_view available = input.Available();
-  // The common entry, a few decimal digits ended by a separator in the
-  // buffer, is converted as it is scanned, in one pass.
-  std::uint64_t value = 0;
-  std::size_t digits = 0;
-  while (digits < available.size() && Digit(available[digits]) <= 9) {
-    value = value * 10 + Digit(available[digits]);
-    ++digits;
-  }
-  if (digits < available.size() && digits <= SafeDigits && IsSeparator(available[digits])) [[likely]] {
-    input.Consume(digits);
-    return static_cast<std::int64_t>(value);
+  // A few decimal digits ended by a separator in the buffer are converted as
+  // they are scanned, in one pass.
+  const DecimalRun run = ScanDecimal(available);
+  if (run.digits < available.size() && run.digits <= SafeDigits && IsSeparator(available[run.digits])) [[likely]] {
+    input.Consume(run.digits);
+    return static_cast<std::int64_t>(run.value);
   }
   const std::size_t room = std::min(available.size(), TokenLimit);
   std::size_t length = 0;
@@ -191,12 +203,41 @@ std::optional<std::int64_t> ParseIntegerToken(std::string_view text)
   return static_cast<std::int64_t>(pattern);
 }
 
-void ReadIntegerLine(Longint& destination)
+namespace {
+
+// A Longint keeps the low 32 bits of an entry, as two's complement.
+Longint LowBits(std::int64_t entry)
+{
+  return static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(entry)));
+}
+
+// Every entry but the commonest (see ReadIntegerLine), each step checked at
+// `site`.
+[[gnu::noinline]] void ReadEntryLine(Longint& destination, StepSite site)
 {
   const std::int64_t result = InOutRes == 0 ? ReadEntry() : 0;
-  IOCheck(CALLER_SITE());
-  // A Longint keeps the low 32 bits of the entry, as two's complement.
-  destination = static_cast<Longint>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(result)));
+  IOCheck(site);
+  destination = LowBits(result);
   DiscardLineEnd();
-  IOCheck(CALLER_SITE());
+  IOCheck(site);
+}
+
+} // namespace
+
+void ReadIntegerLine(Longint& destination)
+{
+  // The commonest entry is a few decimal digits at the position and the LF
+  // of their line, all in the buffer: nothing to pass over, no refill, and no
+  // step that can fail. The line is taken whole here.
+  if (InOutRes == 0) {
+    const std::string_view available = console.input.Available();
+    const DecimalRun run = ScanDecimal(available);
+    if (run.digits > 0 && run.digits <= SafeDigits && run.digits < available.size() &&
+        available[run.digits] == controlbyte::LF) [[likely]] {
+      console.input.Consume(run.digits + 1);
+      destination = LowBits(static_cast<std::int64_t>(run.value));
+      return;
+    }
+  }
+  ReadEntryLine(destination, CALLER_SITE());
 }

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -27,27 +30,66 @@ bool EndsLine(char byte)
   return static_cast<unsigned char>(byte) <= CtrlZ && (byte == CR || byte == LF || byte == CtrlZ);
 }
 
+// The index of the first byte below CtrlZ + 1 in the eight bytes at `at`, or 8
+// when there is none. CR, LF and Ctrl-Z are all below, as is nearly no byte
+// of a line's text, so a line is passed over a word at a time.
+std::size_t FirstLowByte(const char* at)
+{
+  constexpr std::uint64_t Ones = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t Highs = 0x8080'8080'8080'8080;
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  // A byte b below the bound has b - bound wrap to a value with its high bit
+  // set, while b itself has that bit clear. The lowest byte so marked is
+  // exact: a borrow travels only towards higher bytes.
+  const std::uint64_t low = (word - Ones * (CtrlZ + 1)) & ~word & Highs;
+  if (low == 0) {
+    return sizeof word;
+  }
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(low)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(low)) / 8;
+  }
+}
+
 // How many of the first `room` bytes of `bytes` come before a line end or a
 // Ctrl-Z.
 std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
 {
   std::size_t length = 0;
+  while (room - length >= sizeof(std::uint64_t)) {
+    const std::size_t low = FirstLowByte(bytes.data() + length);
+    length += low;
+    if (low < sizeof(std::uint64_t)) {
+      if (EndsLine(bytes[length])) {
+        return length;
+      }
+      ++length; // a tab or another control byte: part of the line
+    }
+  }
   while (length < room && !EndsLine(bytes[length])) {
     ++length;
   }
   return length;
 }
 
-// The rest of the line when the buffer holds all of it that a read takes:
-// the bytes before a line end or a Ctrl-Z in the buffer, or its first `limit`
-// bytes. Empty when the line goes on beyond the buffer.
-[[gnu::always_inline]] inline std::optional<std::string_view> LineInBuffer(std::size_t limit)
+// The commonest line: its bytes, no more than `limit` of them, then the LF
+// that ends it, all in the buffer, with no error pending. Taken whole, LF
+// included, and its bytes returned (they stay in the buffer until the next
+// refill); empty, with nothing consumed, for any other line.
+[[gnu::always_inline]] inline std::optional<std::string_view> TakeWholeLine(std::size_t limit)
 {
-  const std::string_view available = console.input.Available();
-  const std::size_t length = LengthBeforeLineEnd(available, std::min(available.size(), limit));
-  if (length == available.size() && length < limit) {
+  if (InOutRes != 0) {
     return std::nullopt;
   }
+  InputChannel& input = console.input;
+  const std::string_view available = input.Available();
+  const std::size_t length = LengthBeforeLineEnd(available, std::min(available.size(), limit));
+  if (length == available.size() || available[length] != LF) {
+    return std::nullopt;
+  }
+  input.Consume(length + 1);
   return available.substr(0, length);
 }
 
@@ -92,19 +134,39 @@ bool CopyLine(Text& text, std::size_t limit)
   return true;
 }
 
-// A line that runs past the buffer, gathered across refills: the rare roads
-// of the two line reads, kept out of their common one.
-[[gnu::noinline]] void GatherShortLine(ShortString& destination)
+// A long line's text, from the input's encoding into the program's.
+void ToSystemEncoding(AnsiString& text)
 {
-  ShortLineText text;
-  CopyLine(text, ShortString::Capacity);
-  destination.Assign(text.View());
+  const platform::EncodingTags& encodings = console.encodings;
+  if (encodings.input != encodings.systemDefault) {
+    platform::Reencode(text, encodings.input, encodings.systemDefault);
+  }
 }
 
-[[gnu::noinline]] bool GatherLongLine(AnsiString& destination)
+// Every other line, step by step: gathered across refills, then its line
+// end discarded, each step checked at `site`. Out of line, to keep the common
+// road short.
+[[gnu::noinline]] void ReadShortLineStepwise(ShortString& destination, StepSite site)
+{
+  ShortLineText text;
+  if (InOutRes == 0) {
+    CopyLine(text, ShortString::Capacity);
+  }
+  destination.Assign(text.View());
+  IOCheck(site);
+  DiscardLineEnd();
+  IOCheck(site);
+}
+
+[[gnu::noinline]] bool ReadLongLineStepwise(AnsiString& destination, StepSite site)
 {
   destination.clear();
-  return CopyLine(destination, destination.max_size());
+  const bool lineThere = InOutRes == 0 && CopyLine(destination, destination.max_size());
+  ToSystemEncoding(destination);
+  IOCheck(site);
+  DiscardLineEnd();
+  IOCheck(site);
+  return lineThere;
 }
 
 } // namespace
@@ -138,42 +200,22 @@ void DiscardLineEndSlowly()
 
 void ReadShortLine(ShortString& destination)
 {
-  if (InOutRes != 0) {
-    destination.Assign({});
-  } else if (const std::optional<std::string_view> line = LineInBuffer(ShortString::Capacity)) {
+  if (const std::optional<std::string_view> line = TakeWholeLine(ShortString::Capacity)) [[likely]] {
     destination.Assign(*line);
-    console.input.Consume(line->size());
-  } else {
-    GatherShortLine(destination);
+    return;
   }
-  IOCheck(CALLER_SITE());
-  DiscardLineEnd();
-  IOCheck(CALLER_SITE());
+  ReadShortLineStepwise(destination, CALLER_SITE());
 }
 
 bool ReadLongLine(AnsiString& destination)
 {
-  InputChannel& input = console.input;
-  bool lineThere = false;
-  if (InOutRes != 0) {
-    destination.clear();
-  } else if (const std::optional<std::string_view> line = LineInBuffer(destination.max_size());
-             line && input.Peek() != CtrlZ) {
+  if (const std::optional<std::string_view> line = TakeWholeLine(destination.max_size())) [[likely]] {
     destination.clear(); // then append: a shorter road than assign
     destination.append(*line);
-    input.Consume(line->size());
-    lineThere = true;
-  } else {
-    lineThere = GatherLongLine(destination);
+    ToSystemEncoding(destination);
+    return true;
   }
-  const platform::EncodingTags& encodings = console.encodings;
-  if (encodings.input != encodings.systemDefault) {
-    platform::Reencode(destination, encodings.input, encodings.systemDefault);
-  }
-  IOCheck(CALLER_SITE());
-  DiscardLineEnd();
-  IOCheck(CALLER_SITE());
-  return lineThere;
+  return ReadLongLineStepwise(destination, CALLER_SITE());
 }
 
 void SkipLine()

@@ -49,6 +49,32 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
   }
 }
 
+// The end of a statement and its check.
+[[gnu::always_inline]] inline void EndItems(bool endLine, StepSite site)
+{
+  if (InOutRes != 0 || !console.output.EndStatement(endLine)) {
+    IOCheck(site);
+  }
+}
+
+// Writes a statement of one item at once, as nearly every one can be: true
+// when it is written. False when it could not be, or when its write failed
+// (InOutRes then says so).
+[[gnu::always_inline]] inline bool WrittenAtOnce(std::string_view bytes, bool endLine)
+{
+  OutputChannel& output = console.output;
+  return InOutRes == 0 && output.FitsStatement(bytes) && output.WriteStatement(bytes, endLine);
+}
+
+// A statement of one item that was not written at once: the item, then the
+// end, each checked at `site`. After a failed write the item's check reports
+// it. Out of line, to keep the common road short.
+[[gnu::noinline]] void WriteThroughBuffer(std::string_view bytes, bool endLine, StepSite site)
+{
+  AppendItem(bytes, site);
+  EndItems(endLine, site);
+}
+
 } // namespace
 
 // The site (CALLER_SITE) is the return address into the routine that wrote
@@ -72,14 +98,61 @@ void WriteItem(Double value)
 
 void EndStatement()
 {
-  if (InOutRes != 0 || !console.output.EndStatement(false)) {
-    IOCheck(CALLER_SITE());
-  }
+  EndItems(false, CALLER_SITE());
 }
 
 void EndLineStatement()
 {
-  if (InOutRes != 0 || !console.output.EndStatement(true)) {
-    IOCheck(CALLER_SITE());
+  EndItems(true, CALLER_SITE());
+}
+
+// A statement of one item reads its site only on the rare road, after the
+// write, so that the common one keeps nothing across the call.
+
+void WriteSoleItem(std::string_view text)
+{
+  if (!WrittenAtOnce(text, false)) [[unlikely]] {
+    WriteThroughBuffer(text, false, CALLER_SITE());
+  }
+}
+
+void WriteSoleItem(Longint value)
+{
+  LongintText digits;
+  const std::string_view text = FormatLongint(value, digits);
+  if (!WrittenAtOnce(text, false)) [[unlikely]] {
+    WriteThroughBuffer(text, false, CALLER_SITE());
+  }
+}
+
+void WriteSoleItem(Double value)
+{
+  const RealText real = FormatReal(value);
+  if (!WrittenAtOnce(real.View(), false)) [[unlikely]] {
+    WriteThroughBuffer(real.View(), false, CALLER_SITE());
+  }
+}
+
+void WriteLineSoleItem(std::string_view text)
+{
+  if (!WrittenAtOnce(text, true)) [[unlikely]] {
+    WriteThroughBuffer(text, true, CALLER_SITE());
+  }
+}
+
+void WriteLineSoleItem(Longint value)
+{
+  LongintText digits;
+  const std::string_view text = FormatLongint(value, digits);
+  if (!WrittenAtOnce(text, true)) [[unlikely]] {
+    WriteThroughBuffer(text, true, CALLER_SITE());
+  }
+}
+
+void WriteLineSoleItem(Double value)
+{
+  const RealText real = FormatReal(value);
+  if (!WrittenAtOnce(real.View(), true)) [[unlikely]] {
+    WriteThroughBuffer(real.View(), true, CALLER_SITE());
   }
 }

@@ -28,18 +28,45 @@
 [[gnu::noinline]] void EndStatement();
 [[gnu::noinline]] void EndLineStatement();
 
+// A statement of one item, the commonest kind, is one call: the item and its
+// check, then the statement end and its check, as above. A text alone with
+// no line end goes to standard output as it stands, without passing through
+// the buffer.
+[[gnu::noinline]] void WriteSoleItem(std::string_view text);
+[[gnu::noinline]] void WriteSoleItem(Longint value);
+[[gnu::noinline]] void WriteSoleItem(Double value);
+[[gnu::noinline]] void WriteLineSoleItem(std::string_view text);
+[[gnu::noinline]] void WriteLineSoleItem(Longint value);
+[[gnu::noinline]] void WriteLineSoleItem(Double value);
+[[gnu::always_inline]] inline void WriteSoleItem(const ShortString& text)
+{
+  WriteSoleItem(text.View());
+}
+[[gnu::always_inline]] inline void WriteLineSoleItem(const ShortString& text)
+{
+  WriteLineSoleItem(text.View());
+}
+
 // The statements expand in the calling routine itself, so that each of the
 // calls above stands in that routine, at the line of the statement.
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteItems(const Items&... items)
 {
-  (WriteItem(items), ...);
-  EndStatement();
+  if constexpr (sizeof...(Items) == 1) {
+    WriteSoleItem(items...);
+  } else {
+    (WriteItem(items), ...);
+    EndStatement();
+  }
 }
 
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteLineItems(const Items&... items)
 {
-  (WriteItem(items), ...);
-  EndLineStatement();
+  if constexpr (sizeof...(Items) == 1) {
+    WriteLineSoleItem(items...);
+  } else {
+    (WriteItem(items), ...);
+    EndLineStatement();
+  }
 }

@@ -55,6 +55,26 @@ public:
   // that write failed or fell short.
   bool Flush() { return FlushFirst(position_); }
 
+  // Whether `bytes` can make a whole statement written at once (see
+  // WriteStatement): the buffer is empty, and they fit it with a line end.
+  bool FitsStatement(std::string_view bytes) const
+  {
+    return position_ == 0 && bytes.size() <= BufferSize - LineEnd.size();
+  }
+  // A whole statement of `bytes` (FitsStatement), with the line end if asked
+  // for: the one write that appending and ending the statement would make.
+  // Without a line end the bytes go to the sink as they stand, not copied.
+  // True unless the write failed or fell short.
+  [[gnu::always_inline]] bool WriteStatement(std::string_view bytes, bool endLine)
+  {
+    if (!endLine) {
+      return bytes.empty() || Deliver(bytes);
+    }
+    CopyInto(buffer_.data(), bytes);
+    std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
+    return Deliver({buffer_.data(), bytes.size() + LineEnd.size()});
+  }
+
   // The end of a write statement: the line end if asked for, then the
   // flush. True unless a write failed or fell short.
   bool EndStatement(bool endLine)
@@ -79,8 +99,13 @@ private:
     if (count == 0) {
       return true;
     }
-    const platform::WriteOutcome outcome = sink_->Write({buffer_.data(), count});
-    if (outcome.failed || outcome.count != count) [[unlikely]] {
+    return Deliver({buffer_.data(), count});
+  }
+  // One write of `bytes` (not empty) to the sink.
+  bool Deliver(std::string_view bytes)
+  {
+    const platform::WriteOutcome outcome = sink_->Write(bytes);
+    if (outcome.failed || outcome.count != bytes.size()) [[unlikely]] {
       return AcceptShortWrite(outcome.failed);
     }
     return true;

@@ -3,6 +3,7 @@
 // Digits go two at a time, from a table of pairs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,10 @@ inline constexpr std::array<char, 200> DigitPairs = [] {
   return pairs;
 }();
 
-// The two digits of `pair` (below 100) at `out`.
+// The two digits of `pair` (below 100) at `out`, copied as one.
 constexpr void WritePair(char* out, std::size_t pair)
 {
-  out[0] = DigitPairs[2 * pair];
-  out[1] = DigitPairs[2 * pair + 1];
+  std::copy_n(DigitPairs.begin() + 2 * pair, 2, out);
 }
 
 // Writes the digits of `value` backwards so that they end just before `end`,
