@@ -19,11 +19,12 @@ public:
 class ByteSink {
 public:
   virtual ~ByteSink() = default;
-  // One write of the whole of `bytes`; the outcome may report fewer.
+  // One write of `bytes`; the outcome may report fewer, or a failure.
   virtual platform::WriteOutcome Write(std::span<const char> bytes) = 0;
-  // Whether a short count is complete: true on a console whose code page
-  // counts characters, where fewer "bytes" than handed over is no failure.
-  virtual bool AcceptsShortCount() const = 0;
+  // After a Write of `bytes` that failed or came back short (`first`): what
+  // the device's rule says of the rest, which may be handed over again.
+  // True when the bytes count as written, false for a failed write.
+  virtual bool Complete(std::span<const char> bytes, platform::WriteOutcome first) = 0;
 };
 
 // The standard streams. Their Read and Write are the platform layer's own
@@ -36,17 +37,18 @@ public:
   platform::ReadOutcome Read(std::span<char> into) override;
 };
 
-// Standard output. How many calls a Write takes, and whether it may come back
-// short without a failure, is the platform's; see ShortCountIsComplete.
+// Standard output: a Write is one system call. What a short count means is
+// the platform's: on Linux, the rest to be handed over again; on a Windows
+// console that counts characters, a complete write (ShortCountIsComplete).
 class StandardOutputSink final : public ByteSink {
 public:
   explicit StandardOutputSink(platform::EncodingTag outputEncoding)
-      : acceptsShortCount_(platform::ShortCountIsComplete(outputEncoding))
+      : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
   platform::WriteOutcome Write(std::span<const char> bytes) override;
-  bool AcceptsShortCount() const override { return acceptsShortCount_; }
+  bool Complete(std::span<const char> bytes, platform::WriteOutcome first) override;
 
 private:
-  bool acceptsShortCount_;
+  bool shortCountIsComplete_;
 };

@@ -36,9 +36,9 @@ bool OutputChannel::EndLineBeyondBuffer()
   return InOutRes == 0;
 }
 
-bool OutputChannel::AcceptShortWrite(bool failed) const
+bool OutputChannel::CompleteWrite(std::string_view bytes, platform::WriteOutcome first)
 {
-  if (failed || !sink_->AcceptsShortCount()) {
+  if (!sink_->Complete(bytes, first)) {
     InOutRes = inoutcode::DiskFull;
     return false;
   }

@@ -105,8 +105,8 @@ private:
   bool Deliver(std::string_view bytes)
   {
     const platform::WriteOutcome outcome = sink_->Write(bytes);
-    if (outcome.failed || outcome.count != bytes.size()) [[unlikely]] {
-      return AcceptShortWrite(outcome.failed);
+    if (outcome.Failed() || outcome.count != bytes.size()) [[unlikely]] {
+      return CompleteWrite(bytes, outcome);
     }
     return true;
   }
@@ -150,9 +150,9 @@ private:
 
   void AppendBeyondBuffer(std::string_view bytes);
   bool EndLineBeyondBuffer();
-  // A write that failed, or that took fewer bytes than it was handed: true
-  // when the sink counts that as complete, otherwise InOutRes is set.
-  bool AcceptShortWrite(bool failed) const;
+  // A write of `bytes` that failed, or that took fewer bytes than it was
+  // handed: true when the sink completes it, otherwise InOutRes is set.
+  bool CompleteWrite(std::string_view bytes, platform::WriteOutcome first);
 
   ByteSink* sink_ = nullptr;
   std::array<char, BufferSize> buffer_{};

@@ -22,10 +22,11 @@ struct ReadOutcome {
 };
 
 // The outcome of one write to standard output: how many bytes went out, or a
-// failure (`failed`), which the console reports as a failed write.
+// failure, whose code (the system's own, never 0) is `error`.
 struct WriteOutcome {
   std::size_t count = 0;
-  bool failed = false;
+  int error = 0;
+  bool Failed() const { return error != 0; }
 };
 
 // A text encoding, named by its code page number (65001 is UTF-8).

@@ -103,38 +103,47 @@ bool WaitUntilReady(int fd, short events)
   return true;
 }
 
-// Hands `bytes` to `fd` until every byte is taken or a call fails; a count of
-// 0 is a failure too. write(2) may take fewer bytes than it is handed: when
-// a signal arrives in the middle (the process stopped and continued), when a
-// socket's buffer fills, when a file-size limit is reached. None of these is
-// a refusal, so the rest is handed over again; a full device refuses it then
-// (ENOSPC, EFBIG). `put` is what the first call returned (errno still its
-// own). Nothing here allocates: the report goes through it.
-[[gnu::noinline]] WriteOutcome WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
+// One write(2) of `bytes` to `fd`.
+WriteOutcome WriteOnce(int fd, std::span<const char> bytes) noexcept
+{
+  const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+  if (put < 0) [[unlikely]] {
+    return {0, errno};
+  }
+  return {static_cast<std::size_t>(put), 0};
+}
+
+// After `outcome`, a first call's, hands the rest of `bytes` to `fd` until
+// every byte is taken or a call fails; a count of 0 is a failure too. write(2)
+// may take fewer bytes than it is handed: when a signal arrives in the middle
+// (the process stopped and continued), when a socket's buffer fills, when a
+// file-size limit is reached. None of these is a refusal, so the rest is
+// handed over again; a full device refuses it then (ENOSPC, EFBIG). Nothing
+// here allocates: the report goes through it.
+[[gnu::noinline]] WriteOutcome WriteRest(int fd, std::span<const char> bytes, WriteOutcome outcome) noexcept
 {
   std::size_t taken = 0;
   for (;;) {
-    if (put > 0) {
-      taken += static_cast<std::size_t>(put);
-    } else {
-      const int error = put < 0 ? errno : 0;
-      if (error != EINTR && !(MustWait(error) && WaitUntilReady(fd, POLLOUT))) {
-        return {taken, true};
-      }
+    if (outcome.count > 0) {
+      taken += outcome.count;
+    } else if (!outcome.Failed()) {
+      return {taken, EIO}; // a count of 0: nothing taken, and no reason given
+    } else if (outcome.error != EINTR && !(MustWait(outcome.error) && WaitUntilReady(fd, POLLOUT))) {
+      return {taken, outcome.error};
     }
     if (taken == bytes.size()) {
-      return {taken, false};
+      return {taken, 0};
     }
-    put = ::write(fd, bytes.data() + taken, bytes.size() - taken);
+    outcome = WriteOnce(fd, bytes.subspan(taken));
   }
 }
 
 WriteOutcome WriteAll(int fd, std::span<const char> bytes) noexcept
 {
   if (bytes.empty()) {
-    return {0, false};
+    return {};
   }
-  return WriteRest(fd, bytes, ::write(fd, bytes.data(), bytes.size()));
+  return WriteRest(fd, bytes, WriteOnce(fd, bytes));
 }
 
 } // namespace
@@ -221,12 +230,13 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
 
 platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
 {
-  // Every statement passes here, and its first call nearly always takes all
-  // the bytes: that road makes no other test. (The channel never hands over
-  // an empty buffer.)
-  const ssize_t put = ::write(platform::StandardOutput, bytes.data(), bytes.size());
-  if (put != static_cast<ssize_t>(bytes.size())) [[unlikely]] {
-    return platform::WriteRest(platform::StandardOutput, bytes, put);
-  }
-  return {bytes.size(), false};
+  // Every statement passes here: one call, and nothing kept across it.
+  return platform::WriteOnce(platform::StandardOutput, bytes);
+}
+
+bool StandardOutputSink::Complete(std::span<const char> bytes, platform::WriteOutcome first)
+{
+  // write(2) counts bytes on every descriptor, a terminal's included: the
+  // rest is handed over again, and only a refusal is a failed write.
+  return !platform::WriteRest(platform::StandardOutput, bytes, first).Failed();
 }

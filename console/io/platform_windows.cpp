@@ -133,7 +133,15 @@ platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
 {
   DWORD put = 0;
   if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), platform::Clamp(bytes.size()), &put, nullptr)) {
-    return {0, true};
+    const DWORD error = ::GetLastError();
+    return {0, error != 0 ? static_cast<int>(error) : ERROR_WRITE_FAULT};
   }
-  return {put, false};
+  return {put, 0};
+}
+
+bool StandardOutputSink::Complete(std::span<const char> /*bytes*/, platform::WriteOutcome first)
+{
+  // The count is not handed over again: on a console with a Unicode code
+  // page it counts characters, and there a short count is complete.
+  return !first.Failed() && shortCountIsComplete_;
 }

@@ -2,6 +2,7 @@
 #include "support/fakestreams.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 ScriptedSource::ScriptedSource(std::string_view input, std::size_t chunk)
@@ -46,11 +47,11 @@ platform::ReadOutcome ScriptedSource::Read(std::span<char> into)
 platform::WriteOutcome RecordingSink::Write(std::span<const char> bytes)
 {
   if (fail) {
-    return {0, true};
+    return {0, EIO};
   }
   const std::size_t count = writeShort && !bytes.empty() ? bytes.size() - 1 : bytes.size();
   writes.emplace_back(bytes.data(), count);
-  return {count, false};
+  return {count, 0};
 }
 
 std::string RecordingSink::Bytes() const

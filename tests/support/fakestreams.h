@@ -41,7 +41,12 @@ private:
 class RecordingSink final : public ByteSink {
 public:
   platform::WriteOutcome Write(std::span<const char> bytes) override;
-  bool AcceptsShortCount() const override { return acceptsShortCount; }
+  // A short count is complete only where it is told so, as on a console
+  // that counts characters; nothing is handed over again.
+  bool Complete(std::span<const char> /*bytes*/, platform::WriteOutcome first) override
+  {
+    return !first.Failed() && acceptsShortCount;
+  }
 
   std::string Bytes() const;
 
