@@ -18,9 +18,10 @@ using LongintText = std::array<char, 11>;
 
 std::string_view FormatLongint(Longint value, LongintText& buffer)
 {
-  // The magnitude of -2147483648 does not fit a Longint: work in 64 bits.
-  const std::int64_t wide = value;
-  const auto magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
+  // The magnitude of -2147483648 does not fit a Longint, but fits 32 bits
+  // unsigned.
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
   char* const end = buffer.data() + buffer.size();
   char* start = WriteDecimalDigits(magnitude, end);
   if (value < 0) {

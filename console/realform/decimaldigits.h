@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +29,10 @@ constexpr void WritePair(char* out, std::size_t pair)
 }
 
 // Writes the digits of `value` backwards so that they end just before `end`,
-// and returns where they start: no leading zero, "0" for zero.
-constexpr char* WriteDecimalDigits(std::uint64_t value, char* end)
+// and returns where they start: no leading zero, "0" for zero. Values that
+// fit 32 bits take 32-bit divisions.
+template <std::unsigned_integral Unsigned>
+constexpr char* WriteDecimalDigits(Unsigned value, char* end)
 {
   char* start = end;
   while (value >= 100) {

@@ -3,6 +3,7 @@
 #include "console/readline.h"
 #include "support/consolefixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,36 @@ TEST_F(LineRead, ControlBytesAreKept)
   ShortString line;
   ReadShortLine(line);
   EXPECT_EQ(line.View(), std::string_view("\x01 \x7f\x00z", 5));
+}
+
+// Lines are passed over eight bytes at a time. Whatever the alignment, the
+// line's length and where in it a byte just below or above the line-end
+// bytes stands, the line ends exactly at its first CR, LF or Ctrl-Z.
+TEST_F(LineRead, EveryLineEndIsFoundWhereverItStands)
+{
+  const std::string_view others{"\x00\x01\t\x0b\x19\x1b\x7f\x80\x9a\xff", 10};
+  for (const char end : {'\n', '\r', '\032'}) {
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+      for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at) {
+          const char other = others[(shift + length + at) % others.size()];
+          std::string text(length, 'a');
+          if (at < length) {
+            text[at] = other;
+          }
+          SCOPED_TRACE(testing::Message() << "end " << int{end} << ", shift " << shift << ", line " << Escaped(text));
+          Input(std::string(shift, 's') + "\n" + text + end + "tail\n");
+          AnsiString line;
+          static_cast<void>(ReadLongLine(line));
+          static_cast<void>(ReadLongLine(line));
+          ASSERT_EQ(line, text);
+          ShortString next;
+          ReadShortLine(next);
+          ASSERT_EQ(next.View(), end == '\032' ? "" : "tail");
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LineRead, EndOfInputGivesTheEmptyTextAndSaysSo)

@@ -49,6 +49,30 @@ TEST_F(WriteStatementTest, AStatementBeyondTheBufferWritesEveryFullBuffer)
   EXPECT_EQ(Sink().writes, (Writes{exactly256, text255 + "\r", "\n"}));
 }
 
+// A statement of one item is nearly always written at once; around the size
+// where it no longer can, it must still make the writes the buffer makes.
+TEST_F(WriteStatementTest, OneItemStatementsAroundTheBufferSize)
+{
+  const std::string x254(254, 'x');
+  const std::string x255(255, 'x');
+  const std::string x257(257, 'x');
+  WriteLineItems(x254);
+  WriteItems(x255);
+  WriteItems(x257);
+  EXPECT_EQ(Sink().writes, (Writes{x254 + "\r\n", x255, x257.substr(0, 256), "x"}));
+}
+
+TEST_F(WriteStatementTest, AStatementAfterBytesLeftInTheBufferWritesThemFirst)
+{
+  // Only a test leaves bytes in the buffer between statements; a statement
+  // of one item must then not write its own bytes alone.
+  console.output.Append("left ");
+  WriteItems("text");
+  console.output.Append("left ");
+  WriteLineItems(Longint{7});
+  EXPECT_EQ(Sink().writes, (Writes{"left text", "left 7\r\n"}));
+}
+
 TEST_F(WriteStatementTest, AnEmptyStatementWritesNothing)
 {
   WriteItems("");
@@ -71,6 +95,35 @@ TEST_F(WriteStatementTest, AShortWriteIsDiskFull)
   Sink().writeShort = true;
   const CaughtFailure failure = ExpectFailure([] { WriteLineItems("Age = ", Longint{1}); });
   EXPECT_EQ(failure.message, "Disk Full");
+}
+
+// Every shape of statement reports a failed or short write, and drops its
+// bytes: one text (handed over as it stands), one text with the line end,
+// one number, several items.
+TEST_F(WriteStatementTest, EveryStatementShapeReportsAFailedWrite)
+{
+  const std::vector<void (*)()> statements = {
+      [] { WriteItems("Marque = "); },
+      [] { WriteLineItems("**"); },
+      [] { WriteLineItems(Longint{-5}); },
+      [] { WriteItems(260.0); },
+      [] { WriteLineItems("Cubage : ", Longint{1500}); },
+  };
+  for (const bool shortWrite : {false, true}) {
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "statement " << i << (shortWrite ? ", short write" : ", failed write"));
+      Sink().fail = !shortWrite;
+      Sink().writeShort = shortWrite;
+      EXPECT_EQ(ExpectFailure(statements[i]).message, "Disk Full");
+      EXPECT_EQ(InOutRes, 0) << "the check takes the code";
+      Sink().fail = false;
+      Sink().writeShort = false;
+      Sink().writes.clear();
+      WriteItems("after");
+      EXPECT_EQ(Sink().writes, Writes{"after"});
+      Sink().writes.clear();
+    }
+  }
 }
 
 TEST_F(WriteStatementTest, AShortCountIsCompleteOnAUnicodeConsole)
