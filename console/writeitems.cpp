@@ -76,6 +76,18 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
   EndItems(endLine, site);
 }
 
+// A statement of one item: nearly always written at once; otherwise, or
+// after its write failed, the item and the end step by step. It is always
+// inlined into the statement's own function, so that CALLER_SITE there is
+// that function's return address; it is read on the rare road only, and the
+// common one keeps nothing across the write.
+[[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
+{
+  if (!WrittenAtOnce(bytes, endLine)) [[unlikely]] {
+    WriteThroughBuffer(bytes, endLine, CALLER_SITE());
+  }
+}
+
 } // namespace
 
 // The site (CALLER_SITE) is the return address into the routine that wrote
@@ -107,53 +119,34 @@ void EndLineStatement()
   EndItems(true, CALLER_SITE());
 }
 
-// A statement of one item reads its site only on the rare road, after the
-// write, so that the common one keeps nothing across the call.
-
 void WriteSoleItem(std::string_view text)
 {
-  if (!WrittenAtOnce(text, false)) [[unlikely]] {
-    WriteThroughBuffer(text, false, CALLER_SITE());
-  }
+  WriteStatementOf(text, false);
 }
 
 void WriteSoleItem(Longint value)
 {
   LongintText digits;
-  const std::string_view text = FormatLongint(value, digits);
-  if (!WrittenAtOnce(text, false)) [[unlikely]] {
-    WriteThroughBuffer(text, false, CALLER_SITE());
-  }
+  WriteStatementOf(FormatLongint(value, digits), false);
 }
 
 void WriteSoleItem(Double value)
 {
-  const RealText real = FormatReal(value);
-  if (!WrittenAtOnce(real.View(), false)) [[unlikely]] {
-    WriteThroughBuffer(real.View(), false, CALLER_SITE());
-  }
+  WriteStatementOf(FormatReal(value).View(), false);
 }
 
 void WriteLineSoleItem(std::string_view text)
 {
-  if (!WrittenAtOnce(text, true)) [[unlikely]] {
-    WriteThroughBuffer(text, true, CALLER_SITE());
-  }
+  WriteStatementOf(text, true);
 }
 
 void WriteLineSoleItem(Longint value)
 {
   LongintText digits;
-  const std::string_view text = FormatLongint(value, digits);
-  if (!WrittenAtOnce(text, true)) [[unlikely]] {
-    WriteThroughBuffer(text, true, CALLER_SITE());
-  }
+  WriteStatementOf(FormatLongint(value, digits), true);
 }
 
 void WriteLineSoleItem(Double value)
 {
-  const RealText real = FormatReal(value);
-  if (!WrittenAtOnce(real.View(), true)) [[unlikely]] {
-    WriteThroughBuffer(real.View(), true, CALLER_SITE());
-  }
+  WriteStatementOf(FormatReal(value).View(), true);
 }

@@ -12,8 +12,9 @@ struct StepSite {
   CodeAddress address;
 };
 
-// The return address of the function this is written in. It must stand in a
-// function that is never inlined, so that the address lies in its caller.
+// The return address of the function this is expanded in. That function must
+// never be inlined, so that the address lies in its caller; a helper always
+// inlined into it reads that function's own return address.
 #if defined(__EMSCRIPTEN__)
 // WebAssembly code can read a return address only by asking the engine for
 // the whole stack, far too slow at every console step: there the raise finds
