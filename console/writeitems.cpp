@@ -79,8 +79,7 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
 // A statement of one item: nearly always written at once; otherwise, or
 // after its write failed, the item and the end step by step. It is always
 // inlined into the statement's own function, so that CALLER_SITE there is
-// that function's return address; it is read on the rare road only, and the
-// common one keeps nothing across the write.
+// that function's return address, read on the rare road only.
 [[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
 {
   if (!WrittenAtOnce(bytes, endLine)) [[unlikely]] {

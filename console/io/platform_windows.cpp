@@ -134,7 +134,7 @@ platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
   DWORD put = 0;
   if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), platform::Clamp(bytes.size()), &put, nullptr)) {
     const DWORD error = ::GetLastError();
-    return {0, error != 0 ? static_cast<int>(error) : ERROR_WRITE_FAULT};
+    return {0, static_cast<int>(error != 0 ? error : DWORD{ERROR_WRITE_FAULT})};
   }
   return {put, 0};
 }
