@@ -4,10 +4,12 @@
 # Each listed header (a path relative to the current source directory) is
 # linked, as PREFIX/HEADER, into a directory of the build tree that belongs to
 # TARGET alone, and that directory is TARGET's public include directory. A
-# source of the target, or of a target that links it, includes "PREFIX/HEADER";
-# a header that is not listed cannot be included that way, whatever path is
-# written, so a wrong include fails to build. A source includes a header of its
-# own folder that is no part of the face by its bare name ("linediscard.h").
+# source of a target that links it includes "PREFIX/HEADER"; from another
+# folder, a header that is not listed cannot be included, whatever path is
+# written, so a wrong include fails to build. A folder's own sources are not
+# fenced so: a quoted include looks in the including file's own folder first,
+# which reaches its subfolders too. They include a header of their own folder
+# that is no part of the face by its bare name ("linediscard.h").
 function(target_face target prefix)
   set(face "${PROJECT_BINARY_DIR}/faces/${target}")
   file(REMOVE_RECURSE "${face}")
@@ -15,10 +17,5 @@ function(target_face target prefix)
   foreach(header IN LISTS ARGN)
     file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${header}" "${face}/${prefix}/${header}" SYMBOLIC)
   endforeach()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE "${face}")
-  else()
-    target_include_directories(${target} PUBLIC "${face}")
-  endif()
+  target_include_directories(${target} PUBLIC "${face}")
 endfunction()

@@ -5,11 +5,11 @@
 #include "controlbytes.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
+#include "fixedtext.h"
 #include "io/consolestate.h"
 #include "linediscard.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -27,23 +27,6 @@ unsigned Digit(char byte)
 {
   return static_cast<unsigned char>(byte) - unsigned{'0'};
 }
-
-// A token that the buffer does not hold whole, gathered across refills.
-class Token {
-public:
-  std::string_view View() const { return {chars_.data(), length_}; }
-  bool Full() const { return length_ == TokenLimit; }
-  void Add(std::string_view bytes)
-  {
-    std::copy(bytes.begin(), bytes.end(), chars_.begin() + static_cast<std::ptrdiff_t>(length_));
-    length_ += bytes.size();
-  }
-  void Add(char byte) { chars_[length_++] = byte; }
-
-private:
-  std::array<char, TokenLimit> chars_;
-  std::size_t length_ = 0;
-};
 
 // Up to 18 decimal digits cannot leave the range.
 constexpr std::size_t SafeDigits = 18;
@@ -81,10 +64,10 @@ std::int64_t Convert(std::string_view token)
 [[gnu::noinline]] std::int64_t ConvertGathered(std::string_view start)
 {
   InputChannel& input = console.input;
-  Token token;
-  token.Add(start);
-  while (!token.Full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
-    token.Add(input.Peek());
+  FixedText<TokenLimit> token; // a token that the buffer does not hold whole
+  token.append(start);
+  while (!token.full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
+    token.push_back(input.Peek());
     input.Consume();
   }
   return InOutRes == 0 ? Convert(token.View()) : 0;
@@ -128,8 +111,8 @@ std::int64_t ReadEntry()
 
 int DigitValue(char c)
 {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
+  if (Digit(c) <= 9) {
+    return static_cast<int>(Digit(c));
   }
   if (c >= 'A' && c <= 'F') {
     return c - 'A' + 10;

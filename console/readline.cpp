@@ -6,12 +6,12 @@
 #include "controlbytes.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
+#include "fixedtext.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
 #include "linediscard.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -46,11 +46,9 @@ std::size_t FirstLowByte(const char* at)
   if (low == 0) {
     return sizeof word;
   }
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(low)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(low)) / 8;
-  }
+  // The first byte in memory is the lowest of the word on every target.
+  static_assert(std::endian::native == std::endian::little);
+  return static_cast<std::size_t>(std::countr_zero(low)) / 8;
 }
 
 // How many of the first `room` bytes of `bytes` come before a line end or a
@@ -93,22 +91,6 @@ std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
   return available.substr(0, length);
 }
 
-// The bytes of a short line, gathered without allocating.
-class ShortLineText {
-public:
-  std::size_t size() const { return length_; }
-  void append(std::string_view bytes)
-  {
-    std::copy(bytes.begin(), bytes.end(), chars_.begin() + static_cast<std::ptrdiff_t>(length_));
-    length_ += bytes.size();
-  }
-  std::string_view View() const { return {chars_.data(), length_}; }
-
-private:
-  std::array<char, ShortString::Capacity> chars_;
-  std::size_t length_ = 0;
-};
-
 // Copies bytes up to the line end into `text`, at most `limit` of them in
 // all. Returns whether any byte of a line was there at all.
 template <typename Text>
@@ -148,7 +130,7 @@ void ToSystemEncoding(AnsiString& text)
 // road short.
 [[gnu::noinline]] void ReadShortLineStepwise(ShortString& destination, StepSite site)
 {
-  ShortLineText text;
+  FixedText<ShortString::Capacity> text;
   if (InOutRes == 0) {
     CopyLine(text, ShortString::Capacity);
   }

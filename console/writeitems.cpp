@@ -13,9 +13,9 @@
 
 namespace {
 
-// "-" before a negative number, then the digits of the magnitude.
 using LongintText = std::array<char, 11>;
 
+// "-" before a negative number, then the digits of the magnitude.
 std::string_view FormatLongint(Longint value, LongintText& buffer)
 {
   // The magnitude of -2147483648 does not fit a Longint, but fits 32 bits

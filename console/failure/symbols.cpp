@@ -1,5 +1,5 @@
 // The rules by which a report names routines and files; the lookup itself is
-// the back-trace library's (symbols_libbacktrace.cpp).
+// the platform's (symbols_libbacktrace.cpp, symbols_wasm.cpp).
 #include "failure/symbols.h"
 
 #include <algorithm>

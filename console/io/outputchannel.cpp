@@ -14,11 +14,8 @@ void OutputChannel::Open(ByteSink& sink)
 void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
 {
   while (!bytes.empty()) {
-    if (position_ == BufferSize) {
-      Flush();
-      if (InOutRes != 0) {
-        return;
-      }
+    if (position_ == BufferSize && !Flush()) {
+      return;
     }
     const std::size_t room = std::min(BufferSize - position_, bytes.size());
     std::copy_n(bytes.data(), room, buffer_.data() + position_);

@@ -3,8 +3,9 @@
 //
 // It collects the bytes of a write statement and hands them to a ByteSink in
 // one write when the statement ends (or whenever the buffer is full and more
-// bytes remain). A failed or short write sets InOutRes to 101 (Disk Full) and
-// the buffer is emptied all the same: the channel never throws.
+// bytes remain). A write that fails, or that comes back short and the sink
+// does not complete, sets InOutRes to 101 (Disk Full), and the buffer is
+// emptied all the same: the channel never throws.
 //
 // A statement's bytes nearly always fit the buffer: that road is inline and
 // copies short texts without a library call; everything else is out of line.

@@ -3,8 +3,8 @@
 // Everything above this interface is portable; one source file per platform
 // implements it, and with it the standard streams' reads and writes
 // (io/bytestream.h). Nothing here throws: a failed read comes back as a console
-// error code, a failed write as a flag in its outcome; deciding what they
-// mean is the caller's business.
+// error code, a failed write as the system's error code in its outcome;
+// deciding what they mean is the caller's business.
 #pragma once
 
 #include <cstddef>

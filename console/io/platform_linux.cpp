@@ -164,10 +164,7 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  // write(2) counts bytes on every descriptor, a terminal's included, and a
-  // write to standard output hands over again whatever a call did not take:
-  // a short count never comes back as complete.
-  return false;
+  return false; // the rest is handed over again: see StandardOutputSink::Complete
 }
 
 EncodingTags ReadEncodingTags()

@@ -67,8 +67,7 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  // The host counts bytes, and WriteAll hands over the rest.
-  return false;
+  return false; // the rest is handed over again: see StandardOutputSink::Complete
 }
 
 EncodingTags ReadEncodingTags()

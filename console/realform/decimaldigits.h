@@ -7,7 +7,6 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <cstdint>
 
 // Enough room for the digits of any 64-bit value.
 inline constexpr std::size_t MaxDecimalDigits = 20;
