@@ -41,17 +41,10 @@ else()
 dialogue, a display and a tax; a utility vehicle derived from it; static
 binding against dynamic dispatch; a collection of vehicles of both kinds.
 The dialogue is in French.")
-  if(NOT CMAKE_CROSSCOMPILING)
-    # The libraries the programs need, as dpkg-shlibdeps finds them: none,
-    # since they are linked whole.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  else()
-    # dpkg-shlibdeps knows the packages of this machine only; the programs,
-    # linked whole, need no other package anyway.
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-      # dpkg names the machine the programs run on, not the one building them.
-      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-    endif()
+  # The programs are linked whole: the package depends on no other.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    # dpkg names the machine the programs run on, not the one building them.
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
   endif()
 endif()
 

@@ -84,8 +84,9 @@ function vlq(value) {
 const start = codeSectionStart();
 const rows = lineTableRows();
 const located = rows.filter((row) => !row.end);
-const lines = outermostLines(located.map((row) => row.address));
-const where = new Map(located.map((row, i) => [row.address, lines[i]]));
+const addresses = [...new Set(located.map((row) => row.address))];
+const lines = outermostLines(addresses);
+const where = new Map(addresses.map((address, i) => [address, lines[i]]));
 
 // One segment per offset; where a sequence ends at the offset another
 // starts at, the row with a place holds.

@@ -25,7 +25,6 @@ const Types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.map': 'application/json',
-  '.png': 'image/png',
 };
 
 const server = createServer(async (request, response) => {

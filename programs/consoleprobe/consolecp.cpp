@@ -1,7 +1,7 @@
 // consolecp INPUT OUTPUT PROGRAM: sets the console's input and output code
 // pages (as chcp does), runs PROGRAM on the same console and ends with its
 // exit status; 1 when the code pages cannot be set or PROGRAM not started.
-#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <windows.h>
 

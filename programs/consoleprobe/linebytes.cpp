@@ -10,8 +10,8 @@ int main()
 {
   AnsiString line;
   ReadLongLine(line);
-  WriteLineItems("input ", Longint{static_cast<Longint>(::GetConsoleCP())}, " system ",
-                 Longint{static_cast<Longint>(::GetACP())});
+  WriteLineItems("input ", static_cast<Longint>(::GetConsoleCP()), " system ",
+                 static_cast<Longint>(::GetACP()));
   for (const char c : line) {
     WriteItems(" ", Longint{static_cast<unsigned char>(c)});
   }
