@@ -27,10 +27,8 @@ const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory
 ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long failAt, const std::string& countFile)
 {
   ProcessOptions options;
-  options.prepareChild = [failAt, countFile, locale = sweep.locale] {
-    if (locale != nullptr) {
-      ::setenv("LC_ALL", locale, 1);
-    }
+  options.prepareChild = [failAt, countFile, inLocale = InLocale(sweep.locale)] {
+    inLocale();
     ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
     ::setenv("FAILING_MALLOC_AT", std::to_string(failAt).c_str(), 1);
     ::setenv("FAILING_MALLOC_COUNT", countFile.c_str(), 1);

@@ -13,9 +13,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -157,11 +155,6 @@ std::string ReadToEnd(int fd, std::chrono::milliseconds quiet = 10s)
   while (ReadOnce(fd, read, 65536, quiet)) {
   }
   return read;
-}
-
-std::function<void()> InLocale(const char* locale)
-{
-  return [locale] { ::setenv("LC_ALL", locale, 1); };
 }
 
 // The plain run the others must equal: standard input and output on pipes.

@@ -45,7 +45,7 @@ TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
   command.back() = copy.string();
   ProcessOptions options;
   // Wine reads the Unix path in the locale's encoding.
-  options.prepareChild = [] { ::setenv("LC_ALL", "C.UTF-8", 1); };
+  options.prepareChild = InLocale("C.UTF-8");
   const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"), options);
   std::filesystem::remove_all(directory);
   ExpectMalformedAgeReport(result);

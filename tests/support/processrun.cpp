@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
@@ -227,4 +228,13 @@ std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size
 std::string SourceRoot()
 {
   return SOURCE_ROOT;
+}
+
+std::function<void()> InLocale(const char* locale)
+{
+  return [locale] {
+    if (locale != nullptr) {
+      ::setenv("LC_ALL", locale, 1);
+    }
+  };
 }

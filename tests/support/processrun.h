@@ -88,3 +88,8 @@ std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size
 
 // The directory holding the system's sources.
 std::string SourceRoot();
+
+// A child's preparation that sets LC_ALL to `locale`, so that the program
+// (or its launcher) starts in that locale; a null `locale` leaves the
+// child's environment as it is.
+std::function<void()> InLocale(const char* locale);
