@@ -2,6 +2,7 @@
 // N-th allocation fails, for every N from 1 to the number of allocations of
 // the clean run. Each run must end with the out-of-memory report and 217, or
 // normally once N is past the allocations that matter; never otherwise.
+#include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
 #include "support/reportpattern.h"
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -43,8 +43,7 @@ class AllocationFailure : public ::testing::TestWithParam<SweepCase> {};
 TEST_P(AllocationFailure, EveryPointEndsWithTheReportOrNormally)
 {
   const SweepCase& sweep = GetParam();
-  const std::string countFile =
-      (std::filesystem::temp_directory_path() / ("allocations-" + std::to_string(::getpid()))).string();
+  const std::string countFile = TemporaryPath("allocations");
   const ProcessResult clean = RunWithFailingAllocation(sweep, 0, countFile);
   ASSERT_EQ(clean.status, 0);
   unsigned long allocations = 0;

@@ -89,11 +89,6 @@ void OutputToFileLimitedTo(const std::string& path, rlim_t limit)
   ::setrlimit(RLIMIT_FSIZE, &size);
 }
 
-std::string TemporaryPath(const std::string& name)
-{
-  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
-}
-
 // Standard output on a file that may not grow at all.
 void OutputToFileAtItsSizeLimit()
 {

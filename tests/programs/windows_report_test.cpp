@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -36,8 +35,7 @@ TEST(WindowsReport, NamesRoutinesInCodeTheLoaderMoved)
 
 TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
 {
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("voitures-\u0108\u65e5\u672c-" + std::to_string(::getpid()));
+  const std::filesystem::path directory = TemporaryPath("voitures-\u0108\u65e5\u672c");
   std::filesystem::create_directories(directory);
   const std::filesystem::path copy = directory / "carsheet.exe";
   std::filesystem::copy_file(ProgramPath("carsheet"), copy, std::filesystem::copy_options::overwrite_existing);
