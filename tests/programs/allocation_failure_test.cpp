@@ -5,6 +5,7 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // status 217.
 #include "support/memoryexhaustion.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 
 #include <chrono>
 #include <cstddef>

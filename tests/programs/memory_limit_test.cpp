@@ -2,6 +2,7 @@
 // every run ends with the out-of-memory report and status 217.
 #include "support/memoryexhaustion.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 // the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstdlib>

@@ -10,6 +10,7 @@
 // (writeitems_test.cpp).
 #include "support/casefiles.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/ptysession.h"
 #include "support/reportpattern.h"
 #include "support/terminalscreen.h"
