@@ -10,11 +10,11 @@ endif()
 find_program(NODE_EXECUTABLE node REQUIRED)
 set(VEHICULES_WASM_MEMORY "" CACHE STRING "Fixed memory size of the WebAssembly programs, in bytes")
 
-add_test_support(test_support_node PROGRAMS "${VEHICULES_NODE_PROGRAMS}" SUFFIX ".js" PLATFORM WebAssembly
-                 LAUNCHER ${NODE_EXECUTABLE})
+add_program_commands(program_commands_node PROGRAMS "${VEHICULES_NODE_PROGRAMS}" SUFFIX ".js" PLATFORM WebAssembly
+                     LAUNCHER ${NODE_EXECUTABLE})
 add_test_program(node_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp programs/fixed_memory_test.cpp
-  SUPPORT test_support_node
+  COMMANDS program_commands_node
   LABELS node)
 # The programs' fixed memory size (cmake/Wasm.cmake), which one case outgrows.
 target_compile_definitions(node_programs_test PRIVATE WASM_MEMORY=${VEHICULES_WASM_MEMORY})

@@ -23,12 +23,12 @@ endif()
 find_program(ENV_COMMAND env REQUIRED)
 set(wine_environment ${ENV_COMMAND} WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wineprefix WINEDEBUG=-all)
 
-add_test_support(test_support_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX ".exe" PLATFORM Windows
-                 LAUNCHER ${wine_environment} ${WINE})
+add_program_commands(program_commands_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}" SUFFIX ".exe" PLATFORM Windows
+                     LAUNCHER ${wine_environment} ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
           programs/windows_report_test.cpp programs/wine_console_test.cpp
-  SUPPORT test_support_wine
+  COMMANDS program_commands_wine
   LABELS wine
   FIXTURE wine_prefix)
 

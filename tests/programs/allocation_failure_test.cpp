@@ -2,8 +2,10 @@
 // N-th allocation fails, for every N from 1 to the number of allocations of
 // the clean run. Each run must end with the out-of-memory report and 217, or
 // normally once N is past the allocations that matter; never otherwise.
+#include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -27,10 +28,8 @@ const std::string OutOfMemoryReport = ReportPattern("EOutOfMemory: Out of memory
 ProcessResult RunWithFailingAllocation(const SweepCase& sweep, unsigned long failAt, const std::string& countFile)
 {
   ProcessOptions options;
-  options.prepareChild = [failAt, countFile, locale = sweep.locale] {
-    if (locale != nullptr) {
-      ::setenv("LC_ALL", locale, 1);
-    }
+  options.prepareChild = [failAt, countFile, inLocale = InLocale(sweep.locale)] {
+    inLocale();
     ::setenv("LD_PRELOAD", FAILING_MALLOC, 1);
     ::setenv("FAILING_MALLOC_AT", std::to_string(failAt).c_str(), 1);
     ::setenv("FAILING_MALLOC_COUNT", countFile.c_str(), 1);
@@ -45,8 +44,7 @@ class AllocationFailure : public ::testing::TestWithParam<SweepCase> {};
 TEST_P(AllocationFailure, EveryPointEndsWithTheReportOrNormally)
 {
   const SweepCase& sweep = GetParam();
-  const std::string countFile =
-      (std::filesystem::temp_directory_path() / ("allocations-" + std::to_string(::getpid()))).string();
+  const std::string countFile = TemporaryPath("allocations");
   const ProcessResult clean = RunWithFailingAllocation(sweep, 0, countFile);
   ASSERT_EQ(clean.status, 0);
   unsigned long allocations = 0;

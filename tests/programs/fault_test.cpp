@@ -5,6 +5,7 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <fcntl.h>
@@ -87,11 +88,6 @@ void OutputToFileLimitedTo(const std::string& path, rlim_t limit)
   Replace(1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
   const rlimit size{limit, limit};
   ::setrlimit(RLIMIT_FSIZE, &size);
-}
-
-std::string TemporaryPath(const std::string& name)
-{
-  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
 }
 
 // Standard output on a file that may not grow at all.

@@ -4,6 +4,7 @@
 #include "support/casename.h"
 #include "support/fakestreams.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 
 #include <gtest/gtest.h>
 #include <string>

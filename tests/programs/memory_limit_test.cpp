@@ -1,6 +1,8 @@
 // Memory exhaustion in the real programs, confined to a small address space:
 // every run ends with the out-of-memory report and status 217.
+#include "support/memoryexhaustion.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstddef>
@@ -24,12 +26,7 @@ ProcessResult RunLimited(const std::string& program, const std::string& input)
 
 TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)
 {
-  const ProcessResult result = RunLimited("carfleet", std::string(Limit + (std::size_t{16} << 20), 'S') + "\n");
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.status, 217);
-  EXPECT_EQ(MatchReport(OutOfMemoryReport, result.err), "") << result.err;
-  EXPECT_EQ(result.out, "Saisie nouvelle voiture (STOP ou autre) ? ");
+  ExpectOutOfMemoryAtFirstPrompt(RunLimited("carfleet", AnswerLongerThan(Limit)));
 }
 
 TEST(MemoryLimit, FleetLargerThanMemory)

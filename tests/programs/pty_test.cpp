@@ -4,6 +4,7 @@
 #include "support/casename.h"
 #include "support/processrun.h"
 #include "support/processwatch.h"
+#include "support/programcommand.h"
 #include "support/ptysession.h"
 
 #include <functional>

@@ -10,6 +10,7 @@
 #include "support/casename.h"
 #include "support/fakestreams.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <filesystem>

@@ -9,13 +9,12 @@
 #include "support/casename.h"
 #include "support/processrun.h"
 #include "support/processwatch.h"
+#include "support/programcommand.h"
 #include "support/ptysession.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -157,11 +156,6 @@ std::string ReadToEnd(int fd, std::chrono::milliseconds quiet = 10s)
   while (ReadOnce(fd, read, 65536, quiet)) {
   }
   return read;
-}
-
-std::function<void()> InLocale(const char* locale)
-{
-  return [locale] { ::setenv("LC_ALL", locale, 1); };
 }
 
 // The plain run the others must equal: standard input and output on pipes.

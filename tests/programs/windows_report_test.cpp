@@ -5,13 +5,13 @@
 // the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -36,8 +36,7 @@ TEST(WindowsReport, NamesRoutinesInCodeTheLoaderMoved)
 
 TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
 {
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("voitures-\u0108\u65e5\u672c-" + std::to_string(::getpid()));
+  const std::filesystem::path directory = TemporaryPath("voitures-\u0108\u65e5\u672c");
   std::filesystem::create_directories(directory);
   const std::filesystem::path copy = directory / "carsheet.exe";
   std::filesystem::copy_file(ProgramPath("carsheet"), copy, std::filesystem::copy_options::overwrite_existing);
@@ -45,7 +44,7 @@ TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
   command.back() = copy.string();
   ProcessOptions options;
   // Wine reads the Unix path in the locale's encoding.
-  options.prepareChild = [] { ::setenv("LC_ALL", "C.UTF-8", 1); };
+  options.prepareChild = InLocale("C.UTF-8");
   const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"), options);
   std::filesystem::remove_all(directory);
   ExpectMalformedAgeReport(result);

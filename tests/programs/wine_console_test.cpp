@@ -10,12 +10,13 @@
 // (writeitems_test.cpp).
 #include "support/casefiles.h"
 #include "support/processrun.h"
+#include "support/programcommand.h"
 #include "support/ptysession.h"
 #include "support/reportpattern.h"
 #include "support/terminalscreen.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -40,10 +41,7 @@ std::string DrawnUpToCursor(const std::string& bytes)
 
 // Wine takes the terminal's encoding and the system's code page from the
 // locale, set in the child.
-void InUtf8Locale()
-{
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-}
+const std::function<void()> InUtf8Locale = InLocale("C.UTF-8");
 
 class WineConsole : public ::testing::Test {
 protected:

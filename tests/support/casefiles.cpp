@@ -1,4 +1,5 @@
-// Finding and reading the transcript cases; see casefiles.h.
+// Finding and reading the transcript cases, naming temporary files; see
+// casefiles.h.
 #include "support/casefiles.h"
 
 #include "support/processrun.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +46,9 @@ std::vector<std::filesystem::path> CaseBases(const std::string& program)
   }
   std::sort(bases.begin(), bases.end());
   return bases;
+}
+
+std::string TemporaryPath(const std::string& name)
+{
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
 }

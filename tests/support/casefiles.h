@@ -1,5 +1,6 @@
-// The transcript cases, kept as files in tests/cases/PROGRAM/: NAME.in (the
-// input) beside NAME.out and its other companions.
+// The files of the tests: the transcript cases, kept in tests/cases/PROGRAM/
+// as NAME.in (the input) beside NAME.out and its other companions, and the
+// temporary files that runs write.
 #pragma once
 
 #include <filesystem>
@@ -14,3 +15,8 @@ std::vector<std::string> CasePrograms();
 
 // The cases of `program`, each as its path without extension, in name order.
 std::vector<std::filesystem::path> CaseBases(const std::string& program);
+
+// A path in the temporary directory for a file or directory called `name`,
+// made this process's own by its id, so that test processes running at the
+// same time never share one.
+std::string TemporaryPath(const std::string& name);

@@ -1,16 +1,14 @@
 // Running a child process: pipes for the three standard streams, a poll loop
 // that feeds input and drains output together (so neither side can block the
-// other), and a deadline after which the child is killed. The programs'
-// commands are put together from what the test build defines.
+// other), and a deadline after which the child is killed.
 #include "support/processrun.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -177,54 +175,16 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   return result;
 }
 
-namespace {
-
-// The test build gives the launcher's words one per line.
-std::vector<std::string> LauncherWords()
-{
-  std::vector<std::string> words;
-  std::istringstream lines{PROGRAM_LAUNCHER};
-  for (std::string word; std::getline(lines, word);) {
-    words.push_back(word);
-  }
-  return words;
-}
-
-} // namespace
-
-Platform ProgramsPlatform()
-{
-  return PROGRAM_PLATFORM;
-}
-
-std::string ProgramPath(const std::string& name)
-{
-  return std::string{PROGRAMS_DIR} + "/" + name + PROGRAM_SUFFIX;
-}
-
-std::vector<std::string> ProgramCommand(const std::string& name)
-{
-  std::vector<std::string> command = LauncherWords();
-  command.push_back(ProgramPath(name));
-  return command;
-}
-
-std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options)
-{
-  const std::string option = LAUNCHER_LIMIT_OPTION;
-  if (option.empty()) {
-    options.prepareChild = [bytes] {
-      const rlimit limit{bytes, bytes};
-      ::setrlimit(RLIMIT_AS, &limit);
-    };
-    return ProgramCommand(name);
-  }
-  std::vector<std::string> command = LauncherWords();
-  command.insert(command.end(), {option, std::to_string(bytes), ProgramPath(name)});
-  return command;
-}
-
 std::string SourceRoot()
 {
   return SOURCE_ROOT;
+}
+
+std::function<void()> InLocale(const char* locale)
+{
+  return [locale] {
+    if (locale != nullptr) {
+      ::setenv("LC_ALL", locale, 1);
+    }
+  };
 }

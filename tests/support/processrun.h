@@ -1,11 +1,10 @@
 // Runs a program as a child process on given input and collects what it
-// wrote and how it ended. Every run has a time limit. Also the commands that
-// start the programs under test, through their launcher.
+// wrote and how it ended. Every run has a time limit. The commands that
+// start the programs under test are programcommand.h's.
 #pragma once
 
 #include <array>
 #include <chrono>
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,31 +59,10 @@ void KillAndReap(pid_t pid);
 // signal that ended the process.
 void RecordEnd(int waitStatus, ProcessResult& result);
 
-// The programs under test, as the test build names them: where they are,
-// the platform they are built for, and the launcher that starts them here.
-
-// The platform decides what the programs can be expected to do (which faults
-// reach them, what the back-trace lines of their reports show).
-enum class Platform {
-  Linux,
-  Windows,
-  WebAssembly,
-};
-Platform ProgramsPlatform();
-
-// The path of one of the four programs.
-std::string ProgramPath(const std::string& name);
-
-// The command that runs one of the four programs: the launcher's words (none
-// for programs of this machine, else an emulator such as qemu-user or Wine,
-// with its options), then the program's path.
-std::vector<std::string> ProgramCommand(const std::string& name);
-
-// The same command with the program confined to `bytes` of address space,
-// and `options` set to go with it: a launcher that keeps the program's memory
-// itself (qemu-user, which ignores the program's own limits) is given the
-// size as its option; a program started directly gets the kernel's limit.
-std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options);
-
 // The directory holding the system's sources.
 std::string SourceRoot();
+
+// A child's preparation that sets LC_ALL to `locale`, so that the program
+// (or its launcher) starts in that locale; a null `locale` leaves the
+// child's environment as it is.
+std::function<void()> InLocale(const char* locale);

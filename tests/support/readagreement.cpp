@@ -61,8 +61,9 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
     case ReadKind::ShortLine: {
       ShortString line;
       ReadShortLine(line);
+      // Cut at the capacity, the expected line also holds the length to it.
       const std::string expected = plain.Line(ShortString::Capacity).first;
-      if (line.View() != expected || line.Length() > ShortString::Capacity) {
+      if (line.View() != expected) {
         return failed("short line \"", line.View(), "\", expected \"", expected, "\"");
       }
       break;
