@@ -16,18 +16,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs a dialogue: waits for each prompt to show and for the program to wait
-// for its answer, then types the answer.
-void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
+// Runs a dialogue: each prompt must be the last thing on screen, and the
+// program blocked, waiting for its answer, before the answer is typed.
+void ConverseLineByLine(PtySession& session, const std::vector<Exchange>& dialogue)
 {
-  for (const Exchange& step : dialogue) {
-    ASSERT_TRUE(session.WaitForScreenEnding(step.prompt))
-        << "prompt not shown: " << step.prompt << "\nscreen:\n"
-        << session.Screen();
-    ASSERT_TRUE(WaitUntilBlocked(session.Pid())) << "the program ended; screen:\n"
-                                                 << session.Screen();
-    session.TypeLine(step.answer);
-  }
+  Converse(
+      session, dialogue,
+      [](PtySession& shown, const std::string& prompt) { return shown.WaitForScreenEnding(prompt); },
+      [](PtySession& waiting) { return WaitUntilBlocked(waiting.Pid()); });
 }
 
 struct TerminalCase {
@@ -43,7 +39,7 @@ TEST_P(TypedLineByLine, Carsheet)
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }
-  Converse(session, {{"Saisie d'une voiture :\r\nMarque = ", "Alpha"}, {"Age = ", "10"}, {"Puissance fiscale = ", "7"}});
+  ConverseLineByLine(session, {{"Saisie d'une voiture :\r\nMarque = ", "Alpha"}, {"Age = ", "10"}, {"Puissance fiscale = ", "7"}});
   ASSERT_TRUE(session.WaitForScreenEnding("Taxe =  2.6000000000000000E+002\r\n"));
   EXPECT_EQ(session.Screen(), "Saisie d'une voiture :\r\n"
                               "Marque = Alpha\n"
@@ -82,7 +78,7 @@ TEST(Terminal, EmptyLineAtTheKindQuestionIsPassedOver)
     EXPECT_TRUE(session.Running());
     session.TypeLine("1");
     ASSERT_TRUE(session.WaitForScreenEnding("Saisie d'une voiture :\r\nMarque = "));
-    Converse(session, {{"Marque = ", "Beta"}, {"Age = ", "4"}, {"Puissance fiscale = ", "9"}, {"Cubage : ", "2000"}});
+    ConverseLineByLine(session, {{"Marque = ", "Beta"}, {"Age = ", "4"}, {"Puissance fiscale = ", "9"}, {"Cubage : ", "2000"}});
     ASSERT_TRUE(session.WaitForScreenEnding("Cubage : 2000\r\n"));
     session.TypeLine("");
     EXPECT_EQ(session.WaitForExit(), 0);
@@ -95,7 +91,7 @@ TEST(Terminal, CarfleetTypedLineByLine)
   if (!session.Available()) {
     GTEST_SKIP() << "no pseudo-terminal here";
   }
-  Converse(session, FleetOfOneUtility());
+  ConverseLineByLine(session, FleetOfOneUtility());
   ASSERT_TRUE(session.WaitForScreenEnding("Somme des taxes =  3.1000000000000000E+002\r\n"));
   ExpectWaitForTheLastLine(session, "fin", 300ms);
 }

@@ -7,18 +7,16 @@
 // Nothing here waits a guessed time: the test signals the program, or feeds
 // it, once /proc shows it blocked.
 #include "support/casename.h"
+#include "support/descriptor.h"
 #include "support/processrun.h"
 #include "support/processwatch.h"
 #include "support/programcommand.h"
-#include "support/ptysession.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,75 +27,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A descriptor closed when dropped.
-class Descriptor {
-public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Close(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept
-  {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int Get() const { return fd_; }
-  void Close()
-  {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-
-private:
-  int fd_;
-};
-
-struct Ends {
-  Descriptor program; // the program's end, handed to it
-  Descriptor test;    // the test's end
-};
-
-enum class Direction {
-  ToProgram,
-  FromProgram,
-};
-
-Ends OpenPipe(Direction direction)
-{
-  int fds[2] = {-1, -1};
-  EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-  Descriptor read{fds[0]};
-  Descriptor write{fds[1]};
-  if (direction == Direction::ToProgram) {
-    return {std::move(read), std::move(write)};
-  }
-  return {std::move(write), std::move(read)};
-}
-
 // A pipe from the program of the smallest capacity, so that a slow reader
 // holds the program up soon.
-Ends OutputPipe()
+StreamEnds OutputPipe()
 {
-  Ends pipe = OpenPipe(Direction::FromProgram);
+  StreamEnds pipe = OpenPipe(Direction::FromProgram);
   ::fcntl(pipe.test.Get(), F_SETPIPE_SZ, 4096);
   return pipe;
 }
 
-Ends OutputTerminal()
+StreamEnds OutputTerminal()
 {
-  int master = -1;
-  int slave = -1;
-  EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  PassOutputUnchanged(slave);
-  return {Descriptor{slave}, Descriptor{master}};
+  StreamEnds terminal = OpenTerminal();
+  EXPECT_TRUE(terminal.test.IsOpen()) << "no pseudo-terminal here";
+  return terminal;
 }
 
 // A loopback TCP stream with the smallest buffers, so that the program's
 // writes are taken a part at a time.
-Ends OutputSocket()
+StreamEnds OutputSocket()
 {
   const int smallest = 1;
   Descriptor listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
@@ -116,37 +64,18 @@ Ends OutputSocket()
   return {std::move(program), std::move(test)};
 }
 
-// Writes all of `bytes`, waiting when the descriptor is non-blocking and full.
+// Writes all of `bytes` to the test's end of a stream, which blocks until
+// the program has taken them.
 void WriteAll(int fd, std::string_view bytes)
 {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    } else if (put < 0 && errno == EAGAIN) {
-      pollfd watched{fd, POLLOUT, 0};
-      ::poll(&watched, 1, 100);
-    } else if (put < 0 && errno != EINTR) {
+    if (put < 0 && errno != EINTR) {
       ADD_FAILURE() << "the test could not write its input";
       return;
     }
+    bytes.remove_prefix(static_cast<std::size_t>(put > 0 ? put : 0));
   }
-}
-
-// Reads once, up to `most` bytes, into `into`; false at the end.
-bool ReadOnce(int fd, std::string& into, std::size_t most, std::chrono::milliseconds limit)
-{
-  pollfd watched{fd, POLLIN, 0};
-  if (::poll(&watched, 1, static_cast<int>(limit.count())) <= 0) {
-    return false;
-  }
-  std::string buffer(most, '\0');
-  const ssize_t got = ::read(fd, buffer.data(), most);
-  if (got <= 0) {
-    return false; // the end (a terminal whose program has gone reports EIO)
-  }
-  into.append(buffer.data(), static_cast<std::size_t>(got));
-  return true;
 }
 
 // Reads until the end, or until nothing has come for `quiet`.
@@ -165,6 +94,37 @@ ProcessResult PlainRun(const std::string& program, const std::string& input, con
   options.prepareChild = InLocale(locale);
   return RunProcess(ProgramCommand(program), input, options);
 }
+
+// carfleet started on three streams. The program's ends are closed once it
+// has them: the test keeps only its own.
+class CarfleetRun {
+public:
+  CarfleetRun(StreamEnds& in, StreamEnds& out, StreamEnds& err, const char* locale)
+      : child_{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()}, InLocale(locale)},
+        err_{err.test.Get()}
+  {
+    in.program.Close();
+    out.program.Close();
+    err.program.Close();
+  }
+
+  pid_t Pid() const { return child_.Pid(); }
+  // What it wrote on its standard error, read until the end or a second's
+  // quiet.
+  std::string Errors() const { return ReadToEnd(err_, 1s); }
+  // Waits for its end, then reads its standard error.
+  ProcessResult End()
+  {
+    ProcessResult result;
+    child_.WaitForEnd(result);
+    result.err = Errors();
+    return result;
+  }
+
+private:
+  ChildProcess child_;
+  int err_; // the test's end of its standard error
+};
 
 // carfleet given `count` vehicles: its listing is some hundred kilobytes.
 std::string FleetInput(int count)
@@ -195,43 +155,35 @@ class SlowReader : public ::testing::TestWithParam<SlowReaderCase> {};
 // continues it there, reads a little, and again; at last it reads the rest.
 TEST_P(SlowReader, StopAndContinueInTheMiddleOfAWriteLosesNothing)
 {
-  if (ProgramsPlatform() != Platform::Linux) {
-    GTEST_SKIP() << "a Linux descriptor's behaviour";
-  }
   const SlowReaderCase& tested = GetParam();
   const std::string input = FleetInput(1500);
   const ProcessResult plain = PlainRun("carfleet", input, tested.locale);
   ASSERT_EQ(plain.status, 0);
 
-  Ends in = OpenPipe(Direction::ToProgram);
+  StreamEnds in = OpenPipe(Direction::ToProgram);
   WriteAll(in.test.Get(), input); // it fits in the pipe
   in.test.Close();
-  Ends out = tested.output == Output::Terminal ? OutputTerminal()
-             : tested.output == Output::Socket ? OutputSocket()
-                                               : OutputPipe();
+  StreamEnds out = tested.output == Output::Terminal ? OutputTerminal()
+                   : tested.output == Output::Socket ? OutputSocket()
+                                                     : OutputPipe();
   if (tested.nonBlocking) {
     SetNonBlocking(out.program.Get());
   }
-  Ends err = OpenPipe(Direction::FromProgram);
-  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()}, InLocale(tested.locale)};
-  in.program.Close();
-  out.program.Close();
-  err.program.Close();
+  StreamEnds err = OpenPipe(Direction::FromProgram);
+  CarfleetRun run{in, out, err, tested.locale};
 
   // Its input is all there: what the program blocks in is the write, or,
   // where its output is non-blocking, the wait for the reader.
   std::string shown;
   for (int round = 0; round < 100; ++round) {
-    ASSERT_TRUE(WaitUntilBlocked(child.Pid()))
+    ASSERT_TRUE(WaitUntilBlocked(run.Pid()))
         << "round " << round << ": the program ended before its output was read; it wrote:\n"
-        << ReadToEnd(err.test.Get(), 1s);
-    ASSERT_TRUE(StopAndContinue(child.Pid()));
+        << run.Errors();
+    ASSERT_TRUE(StopAndContinue(run.Pid()));
     ReadOnce(out.test.Get(), shown, 700, 10s);
   }
   shown += ReadToEnd(out.test.Get());
-  ProcessResult result;
-  child.WaitForEnd(result);
-  result.err = ReadToEnd(err.test.Get(), 1s);
+  const ProcessResult result = run.End();
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(shown.size(), plain.out.size());
@@ -251,9 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
 // at a time, each once the program waits for it.
 TEST(NonBlockingInput, PipeFedLineByLine)
 {
-  if (ProgramsPlatform() != Platform::Linux) {
-    GTEST_SKIP() << "a Linux descriptor's behaviour";
-  }
   const std::vector<std::string> lines = {"oui\n", "1\n", "Beta\n", "4\n", "9\n", "2000\n",
                                           "oui\n", "0\n", "Alpha\n", "10\n", "7\n", "STOP\n", "\n"};
   std::string input;
@@ -263,28 +212,23 @@ TEST(NonBlockingInput, PipeFedLineByLine)
   const ProcessResult plain = PlainRun("carfleet", input, "C");
   ASSERT_EQ(plain.status, 0);
 
-  Ends in = OpenPipe(Direction::ToProgram);
+  StreamEnds in = OpenPipe(Direction::ToProgram);
   SetNonBlocking(in.program.Get());
-  Ends out = OpenPipe(Direction::FromProgram); // the whole dialogue fits in it
-  Ends err = OpenPipe(Direction::FromProgram);
-  ChildProcess child{ProgramCommand("carfleet"), {in.program.Get(), out.program.Get(), err.program.Get()}, InLocale("C")};
-  in.program.Close();
-  out.program.Close();
-  err.program.Close();
+  StreamEnds out = OpenPipe(Direction::FromProgram); // the whole dialogue fits in it
+  StreamEnds err = OpenPipe(Direction::FromProgram);
+  CarfleetRun run{in, out, err, "C"};
   for (const std::string& line : lines) {
-    ASSERT_TRUE(WaitUntilBlocked(child.Pid()))
+    ASSERT_TRUE(WaitUntilBlocked(run.Pid()))
         << "the program ended while waiting for input; it wrote:\n"
-        << ReadToEnd(err.test.Get(), 1s);
+        << run.Errors();
     WriteAll(in.test.Get(), line);
   }
   in.test.Close();
-  ProcessResult result;
-  result.out = ReadToEnd(out.test.Get());
-  child.WaitForEnd(result);
-  result.err = ReadToEnd(err.test.Get(), 1s);
+  const std::string shown = ReadToEnd(out.test.Get());
+  const ProcessResult result = run.End();
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(shown, plain.out);
 }
 
 } // namespace

@@ -56,15 +56,12 @@ protected:
     return session.WaitUntil([&text](const std::string& bytes) { return Drawn(bytes).ends_with(text); }, 30s);
   }
 
+  // Runs a dialogue at Wine's console, which shows that the program waits
+  // for its answer by reading keys itself.
   static void Converse(PtySession& session, const std::vector<Exchange>& dialogue)
   {
-    for (const Exchange& step : dialogue) {
-      ASSERT_TRUE(WaitForPrompt(session, step.prompt))
-          << "prompt not shown: " << step.prompt << "\nscreen:\n"
-          << Drawn(session.Screen());
-      ASSERT_TRUE(session.WaitForKeyInput(30s));
-      session.TypeLine(step.answer);
-    }
+    ::Converse(
+        session, dialogue, WaitForPrompt, [](PtySession& waiting) { return waiting.WaitForKeyInput(30s); }, Drawn);
   }
 
   // A program run by consolecp with the console's code pages set.

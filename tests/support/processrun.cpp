@@ -3,6 +3,8 @@
 // other), and a deadline after which the child is killed.
 #include "support/processrun.h"
 
+#include "support/descriptor.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -19,26 +22,6 @@ void Check(bool ok, const char* what)
 {
   if (!ok) {
     throw std::runtime_error(std::string{what} + " failed");
-  }
-}
-
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  Pipe()
-  {
-    int fds[2];
-    Check(::pipe2(fds, O_CLOEXEC) == 0, "pipe");
-    read = fds[0];
-    write = fds[1];
-  }
-};
-
-void CloseIfOpen(int& fd)
-{
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
   }
 }
 
@@ -99,29 +82,75 @@ void RecordEnd(int waitStatus, ProcessResult& result)
   }
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+                           const std::function<void()>& prepareChild)
+    : pid_(StartProcess(command, descriptors, prepareChild))
+{
+}
+
+ChildProcess::~ChildProcess()
+{
+  if (!reaped_) {
+    KillAndReap(pid_);
+  }
+}
+
+bool ChildProcess::Reap(ProcessResult& result, int options)
+{
+  int status = 0;
+  if (::waitpid(pid_, &status, options) != pid_) {
+    return false;
+  }
+  reaped_ = true;
+  RecordEnd(status, result);
+  return true;
+}
+
+bool ChildProcess::ReapIfEnded(ProcessResult& result)
+{
+  return reaped_ || Reap(result, WNOHANG);
+}
+
+void ChildProcess::WaitForEnd(ProcessResult& result, std::chrono::milliseconds limit)
+{
+  // Polled rather than waited for, to have a limit: waitpid has none.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ReapIfEnded(result)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timedOut = true;
+      ::kill(pid_, SIGKILL);
+      Reap(result, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds{200});
+  }
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
 {
-  Pipe in;
-  Pipe out;
-  Pipe err;
-  const pid_t child = StartProcess(
-      command, {options.feedInput ? in.read : -1, options.captureOut ? out.write : -1, err.write}, options.prepareChild);
-  ::close(in.read);
-  ::close(out.write);
-  ::close(err.write);
+  StreamEnds in = OpenPipe(Direction::ToProgram);
+  StreamEnds out = OpenPipe(Direction::FromProgram);
+  StreamEnds err = OpenPipe(Direction::FromProgram);
+  const pid_t child = StartProcess(command,
+                                   {options.feedInput ? in.program.Get() : -1,
+                                    options.captureOut ? out.program.Get() : -1, err.program.Get()},
+                                   options.prepareChild);
+  in.program.Close();
+  out.program.Close();
+  err.program.Close();
   if (!options.feedInput || input.empty()) {
-    CloseIfOpen(in.write);
+    in.test.Close();
   } else {
-    SetNonBlocking(in.write);
+    SetNonBlocking(in.test.Get());
   }
   if (!options.captureOut) {
-    CloseIfOpen(out.read);
+    out.test.Close();
   }
 
   ProcessResult result;
   std::size_t fed = 0;
   const auto deadline = std::chrono::steady_clock::now() + options.limit;
-  while (in.write >= 0 || out.read >= 0 || err.read >= 0) {
+  while (in.test.IsOpen() || out.test.IsOpen() || err.test.IsOpen()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -130,14 +159,14 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
       break;
     }
     std::vector<pollfd> watched;
-    if (in.write >= 0) {
-      watched.push_back({in.write, POLLOUT, 0});
+    if (in.test.IsOpen()) {
+      watched.push_back({in.test.Get(), POLLOUT, 0});
     }
-    if (out.read >= 0) {
-      watched.push_back({out.read, POLLIN, 0});
+    if (out.test.IsOpen()) {
+      watched.push_back({out.test.Get(), POLLIN, 0});
     }
-    if (err.read >= 0) {
-      watched.push_back({err.read, POLLIN, 0});
+    if (err.test.IsOpen()) {
+      watched.push_back({err.test.Get(), POLLIN, 0});
     }
     if (::poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0 && errno != EINTR) {
       break;
@@ -146,29 +175,29 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
       if (entry.revents == 0) {
         continue;
       }
-      if (entry.fd == in.write) {
-        const ssize_t put = ::write(in.write, input.data() + fed, input.size() - fed);
+      if (entry.fd == in.test.Get()) {
+        const ssize_t put = ::write(in.test.Get(), input.data() + fed, input.size() - fed);
         if (put > 0) {
           fed += static_cast<std::size_t>(put);
         }
         if ((put < 0 && errno != EAGAIN) || fed == input.size()) {
-          CloseIfOpen(in.write);
+          in.test.Close();
         }
         continue;
       }
       char buffer[65536];
       const ssize_t got = ::read(entry.fd, buffer, sizeof buffer);
-      std::string& into = entry.fd == out.read ? result.out : result.err;
+      std::string& into = entry.fd == out.test.Get() ? result.out : result.err;
       if (got > 0) {
         into.append(buffer, static_cast<std::size_t>(got));
       } else {
-        CloseIfOpen(entry.fd == out.read ? out.read : err.read);
+        (entry.fd == out.test.Get() ? out.test : err.test).Close();
       }
     }
   }
-  CloseIfOpen(in.write);
-  CloseIfOpen(out.read);
-  CloseIfOpen(err.read);
+  in.test.Close();
+  out.test.Close();
+  err.test.Close();
   int status = 0;
   ::waitpid(child, &status, 0);
   RecordEnd(status, result);

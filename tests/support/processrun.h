@@ -59,6 +59,34 @@ void KillAndReap(pid_t pid);
 // signal that ended the process.
 void RecordEnd(int waitStatus, ProcessResult& result);
 
+// A program started on chosen descriptors (see StartProcess); killed and
+// reaped when dropped before it has ended, so that a failed check leaves no
+// process behind. Until it is reaped, its process id names no other process.
+class ChildProcess {
+public:
+  ChildProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
+               const std::function<void()>& prepareChild = {});
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // Whether the program has ended, without waiting. Its end is recorded in
+  // `result` when it is found ended; it is reaped then.
+  bool ReapIfEnded(ProcessResult& result);
+  // Waits for the end and records it in `result`; past `limit` the program
+  // is killed and `result.timedOut` set.
+  void WaitForEnd(ProcessResult& result, std::chrono::milliseconds limit = std::chrono::seconds{20});
+
+private:
+  // Reaps the program with waitpid's `options` and records its end; false
+  // when there was none to reap.
+  bool Reap(ProcessResult& result, int options);
+
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
 // The directory holding the system's sources.
 std::string SourceRoot();
 

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -70,29 +69,4 @@ bool StopAndContinue(pid_t pid, std::chrono::milliseconds limit)
   const bool stopped = PollUntil([pid] { return StateOf(pid) == 'T'; }, [pid] { return Ended(pid); }, limit);
   ::kill(pid, SIGCONT);
   return stopped;
-}
-
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const StandardDescriptors& descriptors,
-                           const std::function<void()>& prepareChild)
-    : pid_(StartProcess(command, descriptors, prepareChild))
-{
-}
-
-ChildProcess::~ChildProcess()
-{
-  if (!reaped_) {
-    KillAndReap(pid_);
-  }
-}
-
-void ChildProcess::WaitForEnd(ProcessResult& result, std::chrono::milliseconds limit)
-{
-  if (!PollUntil([this] { return Ended(pid_); }, [] { return false; }, limit)) {
-    result.timedOut = true;
-    ::kill(pid_, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-  reaped_ = true;
-  RecordEnd(status, result);
 }

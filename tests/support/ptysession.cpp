@@ -1,67 +1,32 @@
 // The pseudo-terminal session; see ptysession.h.
 #include "support/ptysession.h"
 
-#include "support/processrun.h"
-
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-void PassOutputUnchanged(int fd)
-{
-  termios mode;
-  ::tcgetattr(fd, &mode);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  ::tcsetattr(fd, TCSANOW, &mode);
-}
-
 PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
 {
-  std::vector<char*> arguments = ArgumentVector(command);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  const pid_t child = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (child < 0) {
+  StreamEnds terminal = OpenTerminal();
+  if (!terminal.program.IsOpen()) {
     return;
   }
-  if (child == 0) {
-    PassOutputUnchanged(0);
+  const int fd = terminal.program.Get();
+  child_.emplace(command, StandardDescriptors{fd, fd, fd}, [&prepareChild] {
+    // The terminal becomes the controlling one of a session of its own.
+    ::setsid();
+    ::ioctl(0, TIOCSCTTY, 0);
     if (prepareChild) {
       prepareChild();
     }
-    ::execv(arguments[0], arguments.data());
-    ::_exit(127);
-  }
-  child_ = child;
-}
-
-PtySession::~PtySession()
-{
-  if (Available() && !status_) {
-    KillAndReap(child_);
-  }
-  if (master_ >= 0) {
-    ::close(master_);
-  }
+  });
+  master_ = std::move(terminal.test);
 }
 
 bool PtySession::ReadSome(std::chrono::milliseconds limit)
 {
-  pollfd watched{master_, POLLIN, 0};
-  if (::poll(&watched, 1, static_cast<int>(limit.count())) <= 0) {
-    return false;
-  }
-  char buffer[4096];
-  const ssize_t got = ::read(master_, buffer, sizeof buffer);
-  if (got <= 0) {
-    return false;
-  }
-  screen_.append(buffer, static_cast<std::size_t>(got));
-  return true;
+  return ReadOnce(master_.Get(), screen_, 4096, limit);
 }
 
 bool PtySession::WaitUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit)
@@ -107,7 +72,7 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
   return ReadWhileRunningUntil(
       [this] {
         termios mode;
-        return ::tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+        return ::tcgetattr(master_.Get(), &mode) == 0 && (mode.c_lflag & ICANON) == 0;
       },
       limit);
 }
@@ -116,26 +81,37 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
 void PtySession::TypeLine(const std::string& line) // NOLINT(readability-make-member-function-const)
 {
   const std::string typed = line + "\r"; // Enter, which the terminal delivers as LF
-  static_cast<void>(::write(master_, typed.data(), typed.size()));
+  static_cast<void>(::write(master_.Get(), typed.data(), typed.size()));
 }
 
 bool PtySession::Running()
 {
-  if (status_) {
-    return false;
+  ProcessResult end;
+  if (!status_ && child_ && child_->ReapIfEnded(end)) {
+    status_ = end.status;
   }
-  int status = 0;
-  if (::waitpid(child_, &status, WNOHANG) == child_) {
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return false;
-  }
-  return true;
+  return child_ && !status_;
 }
 
 std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds limit)
 {
   ReadWhileRunningUntil([this] { return !Running(); }, limit);
   return status_; // empty while the program runs
+}
+
+void Converse(PtySession& session, const std::vector<Exchange>& dialogue,
+              const std::function<bool(PtySession&, const std::string& prompt)>& promptShown,
+              const std::function<bool(PtySession&)>& waitsForAnswer,
+              const std::function<std::string(const std::string&)>& view)
+{
+  const auto shown = [&session, &view] { return view ? view(session.Screen()) : session.Screen(); };
+  for (const Exchange& step : dialogue) {
+    ASSERT_TRUE(promptShown(session, step.prompt)) << "prompt not shown: " << step.prompt << "\nscreen:\n"
+                                                   << shown();
+    ASSERT_TRUE(waitsForAnswer(session)) << "the program does not wait for its answer; screen:\n"
+                                         << shown();
+    session.TypeLine(step.answer);
+  }
 }
 
 void ExpectWaitForTheLastLine(PtySession& session, const std::string& line, std::chrono::milliseconds span,

@@ -2,16 +2,15 @@
 // waits for a prompt to be on screen before it types the answer.
 #pragma once
 
+#include "support/descriptor.h"
+#include "support/processrun.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-// Sets the terminal open on `fd` to pass output through unchanged, so that
-// CR LF reaches the screen as written.
-void PassOutputUnchanged(int fd);
 
 class PtySession {
 public:
@@ -21,12 +20,11 @@ public:
   // false when no pseudo-terminal can be had here. `prepareChild` runs in
   // the child, on the terminal, just before the program starts.
   explicit PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild = {});
-  ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  bool Available() const { return child_ > 0; }
-  pid_t Pid() const { return child_; }
+  bool Available() const { return child_.has_value(); }
+  pid_t Pid() const { return child_ ? child_->Pid() : -1; }
 
   // Reads until the screen (everything shown so far) ends with `text`.
   bool WaitForScreenEnding(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds{10});
@@ -56,9 +54,11 @@ private:
   // read); false when `limit` passed or the program ended first.
   bool ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit);
 
-  int master_ = -1;
-  pid_t child_ = -1;
-  std::optional<int> status_;
+  Descriptor master_;
+  // Declared after the terminal, so that the program is killed and reaped
+  // before the terminal is closed.
+  std::optional<ChildProcess> child_;
+  std::optional<int> status_; // the exit status, -1 when a signal ended it
   std::string screen_;
 };
 
@@ -74,6 +74,14 @@ struct Exchange {
   std::string prompt;
   std::string answer;
 };
+
+// Runs a dialogue: waits for each prompt to show (`promptShown`: whether it
+// did) and for the program to wait for its answer (`waitsForAnswer`), then
+// types the answer. `view` makes of the screen's bytes what a failure shows.
+void Converse(PtySession& session, const std::vector<Exchange>& dialogue,
+              const std::function<bool(PtySession&, const std::string& prompt)>& promptShown,
+              const std::function<bool(PtySession&)>& waitsForAnswer,
+              const std::function<std::string(const std::string&)>& view = {});
 
 // carfleet's dialogue for one utility vehicle (Beta, aged 4, 9 horsepower,
 // 2000 of cubic capacity), ended by STOP: its tax sum is 310.
