@@ -1,6 +1,26 @@
-// FormatReal: the digits of a Double by scaling with a 64-bit power of ten and
-// exact rounding to 17 significant digits. Each step below is a step of the
-// procedure; all arithmetic on digits is in exact integers.
+// FormatReal: the text of a Double, its sign, 17 significant digits and its
+// decimal exponent, found by scaling with a 64-bit power of ten and exact
+// rounding; all arithmetic on digits is in exact integers. NaN, the
+// infinities and zero have texts of their own; for any other x:
+//
+//   1. |x| = f x 2^e, where f is a 64-bit integer with bit 63 set (Decompose).
+//   2. When -61 <= e <= 0, which is exactly when 4 <= |x| < 2^64, nothing is
+//      scaled: K = 0, f' = f, e' = e (Scale).
+//   3. Otherwise K is the smallest 18j - 450 not below
+//      k = ceil((-61 - e) x log10 2), the product taken in double precision;
+//      with 10^K = P x 2^p, P a 64-bit mantissa (powersoften.h),
+//      f' = (f x P + 2^63) / 2^64, the high half of the product rounded half
+//      up and not renormalised, and e' = e + p + 64, which is never above 0
+//      (Scale).
+//   4. V = f' x 2^e' (|x| x 10^K, or |x| itself) is exact; n is the number of
+//      decimal digits of its integer part, f' shifted right by -e'
+//      (RoundTo17).
+//   5. The 17 digits are those of V rounded to 17 significant digits, half to
+//      even; a carry past the first digit makes them 1 and 16 zeros, and n
+//      one more (RoundTo17).
+//   6. The decimal exponent is X = n - 1 - K (FormatReal).
+//
+// Nothing here can fail: every Double has its text.
 #include "realform/formatreal.h"
 
 #include "realform/decimaldigits.h"
@@ -90,7 +110,7 @@ Binary Decompose(std::uint64_t bits)
   return {(fraction | (std::uint64_t{1} << 52)) << 11, field - 1086};
 }
 
-// Steps 2 and 3: V = f' x 2^e' = |x| x 10^-K, close enough to give 17 digits.
+// Steps 2 and 3: f', e' and K, so that V = f' x 2^e' = |x| x 10^K.
 struct Scaled {
   std::uint64_t f;
   int e;
@@ -132,17 +152,16 @@ Digits RoundTo17(Scaled v)
   if (n <= SignificantDigits) {
     // V x 10^(17-n) = f' x 10^(17-n) / 2^shift. The product has two 64-bit
     // halves; since shift < 64 the quotient and the remainder each take
-    // their bits from at most those two, without 128-bit shifts.
+    // their bits from at most those two, without 128-bit shifts. And V has
+    // fraction bits: V < 10^17 < 2^57 while f' >= 2^62, so shift >= 6, and
+    // both 64 - shift and the half unit 2^(shift - 1) are in range.
+    assert(shift >= 6);
     const uint128 product = uint128{v.f} * TenToThe(SignificantDigits - n);
     const auto low = static_cast<std::uint64_t>(product);
     const auto high = static_cast<std::uint64_t>(product >> 64);
-    if (shift == 0) {
-      kept = low;
-    } else {
-      kept = (low >> shift) | (high << (64 - shift));
-      const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
-      kept += RoundsUp(remainder, std::uint64_t{1} << (shift - 1), kept) ? 1U : 0U;
-    }
+    kept = (low >> shift) | (high << (64 - shift));
+    const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
+    kept += RoundsUp(remainder, std::uint64_t{1} << (shift - 1), kept) ? 1U : 0U;
   } else {
     // V / 10^d with d = n - 17 in 1..3 (I < 2^64 has at most 20 digits): the
     // quotient is that of the integer part I alone; the remainder
