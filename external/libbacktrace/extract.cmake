@@ -1,0 +1,31 @@
+# cmake -P script, the build's rule for the back-trace library's sources:
+# takes MEMBERS (a list of paths in the tarball, under its top directory)
+# from TARBALL into DESTINATION, afresh, applies PATCH there, and writes the
+# library's licence notice into LICENCE. Any failure fails the build step.
+# The extracted files take the time of their extraction, so that the build
+# sees them newer than the tarball and the patch they are made from.
+file(REMOVE_RECURSE "${DESTINATION}")
+file(MAKE_DIRECTORY "${DESTINATION}")
+execute_process(COMMAND tar -xJf "${TARBALL}" --touch --strip-components=1 ${MEMBERS}
+                WORKING_DIRECTORY "${DESTINATION}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Extracting libbacktrace from ${TARBALL} failed: ${status}")
+endif()
+execute_process(COMMAND "${PATCH_COMMAND}" -p1 --forward --batch -i "${PATCH}"
+                WORKING_DIRECTORY "${DESTINATION}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PATCH} does not apply to the extracted libbacktrace: ${status}")
+endif()
+
+# The notice the library's licence asks to go with the programs: the header
+# comment of its public header, which its other sources repeat, and pecoff.c's
+# own copyright lines.
+file(READ "${DESTINATION}/libbacktrace/backtrace.h" header)
+string(REGEX MATCH "/\\*.*POSSIBILITY OF SUCH DAMAGE\\.  \\*/" comment "${header}")
+file(STRINGS "${DESTINATION}/libbacktrace/pecoff.c" pecoff_lines LIMIT_COUNT 3)
+list(SUBLIST pecoff_lines 1 2 pecoff_lines)
+list(JOIN pecoff_lines "\n" pecoff_copyright)
+file(WRITE "${LICENCE}"
+     "The Windows programs contain libbacktrace from GCC 12.2.0 (its sources\n"
+     "${SOURCES_NAMED}), under this licence:\n\n${comment}\n\n"
+     "pecoff.c:\n${pecoff_copyright}\n")
