@@ -2,6 +2,7 @@
 // gives routines.
 #include "failure/report.h"
 #include "failure/symbols.h"
+#include "support/casefiles.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -44,12 +45,18 @@ TEST(BacktraceLine, RoutineNames)
 
 TEST(BacktraceLine, OnlyTheSystemsOwnSourcesAreNamed)
 {
-  const std::string root = SOURCE_ROOT;
+  const std::string root = SourceRoot();
   EXPECT_TRUE(IsOwnSourceFile(root + "/vehicles/uvoiture.cpp"));
+  EXPECT_TRUE(IsOwnSourceFile(root + "/vehicles/uvoitureutilitaire.h"));
   EXPECT_TRUE(IsOwnSourceFile(root + "/collection/ucollecvoiture.cpp"));
-  EXPECT_TRUE(IsOwnSourceFile(root + "/programs/carfleet/carfleet.cpp"));
+  for (const char* program : {"carsheet", "carkinds", "carswitch", "carfleet"}) {
+    EXPECT_TRUE(IsOwnSourceFile(root + "/programs/" + program + "/" + program + ".cpp")) << program;
+  }
   EXPECT_FALSE(IsOwnSourceFile(root + "/console/readline.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile(root + "/tests/programs/relocated/carsheet.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile(root + "/vehicles"));
   EXPECT_FALSE(IsOwnSourceFile("/usr/include/c++/12/bits/unique_ptr.h"));
+  EXPECT_FALSE(IsOwnSourceFile("/elsewhere/vehicles/uvoiture.cpp"));
 }
 
 } // namespace

@@ -1,8 +1,6 @@
-// Finding and reading the transcript cases, naming temporary files; see
-// casefiles.h.
+// Where the sources are, finding and reading the transcript cases, naming
+// temporary files; see casefiles.h.
 #include "support/casefiles.h"
-
-#include "support/processrun.h"
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +15,11 @@ std::filesystem::path CasesRoot()
 }
 
 } // namespace
+
+std::string SourceRoot()
+{
+  return SOURCE_ROOT;
+}
 
 std::string ReadBytes(const std::filesystem::path& path)
 {

@@ -1,11 +1,14 @@
-// The files of the tests: the transcript cases, kept in tests/cases/PROGRAM/
-// as NAME.in (the input) beside NAME.out and its other companions, and the
-// temporary files that runs write.
+// The files of the tests: the system's sources, the transcript cases, kept in
+// tests/cases/PROGRAM/ as NAME.in (the input) beside NAME.out and its other
+// companions, and the temporary files that runs write.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The directory holding the system's sources, the cases' among them.
+std::string SourceRoot();
 
 // The whole content of a file, byte for byte.
 std::string ReadBytes(const std::filesystem::path& path);

@@ -204,11 +204,6 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   return result;
 }
 
-std::string SourceRoot()
-{
-  return SOURCE_ROOT;
-}
-
 std::function<void()> InLocale(const char* locale)
 {
   return [locale] {

@@ -87,9 +87,6 @@ private:
   bool reaped_ = false;
 };
 
-// The directory holding the system's sources.
-std::string SourceRoot();
-
 // A child's preparation that sets LC_ALL to `locale`, so that the program
 // (or its launcher) starts in that locale; a null `locale` leaves the
 // child's environment as it is.

@@ -1,7 +1,7 @@
 // Matching a report against its pattern; see reportpattern.h.
 #include "support/reportpattern.h"
 
-#include "support/processrun.h"
+#include "support/casefiles.h"
 
 #include <cctype>
 #include <fstream>
