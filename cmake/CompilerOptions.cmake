@@ -14,6 +14,25 @@ target_compile_options(project_options INTERFACE
 add_library(own_routines INTERFACE)
 target_compile_options(own_routines INTERFACE -fno-optimize-sibling-calls)
 
+# target_own_routines(TARGET): TARGET's routines are the system's own. It
+# links own_routines, and the folders of its sources, relative to the source
+# root, join own_routines' OWN_SOURCE_DIRECTORIES ("/vehicles/"): the report
+# names the routines of the files there and of no other (console/failure).
+function(target_own_routines target)
+  target_link_libraries(${target} PRIVATE own_routines)
+  get_target_property(sources ${target} SOURCES)
+  get_property(directories TARGET own_routines PROPERTY OWN_SOURCE_DIRECTORIES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    cmake_path(GET source PARENT_PATH directory)
+    cmake_path(RELATIVE_PATH directory BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    if(NOT "/${directory}/" IN_LIST directories)
+      list(APPEND directories "/${directory}/")
+    endif()
+  endforeach()
+  set_target_properties(own_routines PROPERTIES OWN_SOURCE_DIRECTORIES "${directories}")
+endfunction()
+
 if(WIN32)
   # A Windows program stands alone: every runtime library is linked in.
   target_link_options(project_options INTERFACE -static)

@@ -1,16 +1,15 @@
 // The rules by which a report names routines and files; the lookup itself is
-// the platform's (symbols_libbacktrace.cpp, symbols_wasm.cpp).
+// the platform's (symbols_libbacktrace.cpp, symbols_wasm.cpp). Which files
+// are the system's own, the build says: ownsources.h, which it makes from the
+// targets of the system's own routines (target_own_routines).
 #include "failure/symbols.h"
 
+#include "ownsources.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace {
-
-// Filled in by the build: the directory that holds the system's sources.
-constexpr std::string_view SourceRoot = SYSTEM_SOURCE_ROOT;
-constexpr std::array<std::string_view, 3> OwnDirectories{"/vehicles/", "/collection/", "/programs/"};
 
 // The last component of an Itanium nested name, _ZN...E: a source name
 // (length and identifier) or a constructor (C1, C2) or destructor (D0-D2).
