@@ -47,7 +47,7 @@ void BM_ReadIntegerLine(benchmark::State& state)
     RecordingSink sink;
     OpenConsole(source, sink, {65001, 65001, 65001});
     Longint value = 0;
-    while (console.input.RefillIfExhausted()) {
+    while (!console.input.Exhausted() || (console.input.Refill() == 0 && !console.input.Exhausted())) {
       ReadIntegerLine(value);
       benchmark::DoNotOptimize(value);
     }

@@ -2,12 +2,12 @@
 // in visible stages (sign, base prefix, digits, range).
 #include "console/readinteger.h"
 
-#include "controlbytes.h"
+#include "detail/controlbytes.h"
+#include "detail/fixedtext.h"
+#include "detail/inputsteps.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
-#include "fixedtext.h"
 #include "io/consolestate.h"
-#include "linediscard.h"
 
 #include <algorithm>
 
@@ -66,7 +66,7 @@ std::int64_t Convert(std::string_view token)
   InputChannel& input = console.input;
   FixedText<TokenLimit> token; // a token that the buffer does not hold whole
   token.append(start);
-  while (!token.full() && input.RefillIfExhausted() && !IsSeparator(input.Peek())) {
+  while (!token.full() && RefillIfExhausted() && !IsSeparator(input.Peek())) {
     token.push_back(input.Peek());
     input.Consume();
   }
@@ -81,7 +81,7 @@ std::int64_t ReadEntry()
 {
   InputChannel& input = console.input;
   for (;;) {
-    if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
+    if (!RefillIfExhausted() || input.Peek() == CtrlZ) {
       return 0;
     }
     if (!IsSeparator(input.Peek())) {

@@ -3,13 +3,13 @@
 // in InOutRes and the read stops where it is.
 #include "console/readline.h"
 
-#include "controlbytes.h"
+#include "detail/controlbytes.h"
+#include "detail/fixedtext.h"
+#include "detail/inputsteps.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
-#include "fixedtext.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
-#include "linediscard.h"
 
 #include <algorithm>
 #include <bit>
@@ -97,13 +97,13 @@ template <typename Text>
 bool CopyLine(Text& text, std::size_t limit)
 {
   InputChannel& input = console.input;
-  if (!input.RefillIfExhausted()) {
+  if (!RefillIfExhausted()) {
     return false;
   }
   if (input.Peek() == CtrlZ) {
     return false;
   }
-  while (text.size() < limit && input.RefillIfExhausted()) {
+  while (text.size() < limit && RefillIfExhausted()) {
     const std::string_view available = input.Available();
     const std::size_t room = std::min(available.size(), limit - text.size());
     const std::size_t length = LengthBeforeLineEnd(available, room);
@@ -152,33 +152,6 @@ void ToSystemEncoding(AnsiString& text)
 }
 
 } // namespace
-
-void DiscardLineEndSlowly()
-{
-  if (InOutRes != 0) {
-    return;
-  }
-  InputChannel& input = console.input;
-  if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
-    return;
-  }
-  for (;;) {
-    const char byte = input.Peek();
-    input.Consume();
-    if (byte == LF) {
-      return;
-    }
-    if (!input.RefillIfExhausted() || input.Peek() == CtrlZ) {
-      return;
-    }
-    if (byte == CR) {
-      if (input.Peek() == LF) {
-        input.Consume();
-      }
-      return;
-    }
-  }
-}
 
 void ReadShortLine(ShortString& destination)
 {

@@ -1,5 +1,7 @@
 // Write statements: each item goes into the output buffer and is checked;
-// the statement end (line end and flush) is written and checked last.
+// the statement end (line end and flush) is written and checked last. A
+// write the channel reports failed becomes the pending code here (Disk
+// Full), and the check at the statement's site then raises it.
 #include "console/writeitems.h"
 
 #include "failure/inoutres.h"
@@ -30,12 +32,21 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
   return {start, static_cast<std::size_t>(end - start)};
 }
 
+// The one place where the channel's outcome becomes the pending code: a
+// write that was not all taken is Disk Full.
+void NoteWritten(bool written)
+{
+  if (!written) [[unlikely]] {
+    InOutRes = inoutcode::DiskFull;
+  }
+}
+
 // An item that does not fit the buffer, or that comes while an error is
-// pending: the rare road, out of line.
-[[gnu::noinline]] void AppendBeyondBuffer(std::string_view bytes, StepSite site)
+// pending: the overflow road, out of line.
+[[gnu::noinline]] void AppendOverflowingItem(std::string_view bytes, StepSite site)
 {
   if (InOutRes == 0) {
-    console.output.Append(bytes);
+    NoteWritten(console.output.Append(bytes));
   }
   IOCheck(site);
 }
@@ -46,64 +57,68 @@ std::string_view FormatLongint(Longint value, LongintText& buffer)
 [[gnu::always_inline]] inline void AppendItem(std::string_view bytes, StepSite site)
 {
   if (InOutRes != 0 || !console.output.AppendInBuffer(bytes)) [[unlikely]] {
-    AppendBeyondBuffer(bytes, site);
+    AppendOverflowingItem(bytes, site);
   }
 }
 
 // The end of a statement and its check.
 [[gnu::always_inline]] inline void EndItems(bool endLine, StepSite site)
 {
-  if (InOutRes != 0 || !console.output.EndStatement(endLine)) {
-    IOCheck(site);
+  if (InOutRes == 0) {
+    NoteWritten(console.output.FlushStatement(endLine));
   }
+  IOCheck(site);
 }
 
-// Writes a statement of one item at once, as nearly every one can be: true
-// when it is written. False when it could not be, or when its write failed
-// (InOutRes then says so).
-[[gnu::always_inline]] inline bool WrittenAtOnce(std::string_view bytes, bool endLine)
+// A one-call statement whose write failed: raised at its own site.
+[[gnu::noinline]] [[noreturn]] void FailStatement(StepSite site)
 {
-  OutputChannel& output = console.output;
-  return InOutRes == 0 && output.FitsStatement(bytes) && output.WriteStatement(bytes, endLine);
+  NoteWritten(false);
+  RaisePendingError(site);
 }
 
-// A statement of one item that was not written at once: the item, then the
-// end, each checked at `site`. After a failed write the item's check reports
-// it. Out of line, to keep the common road short.
+// A statement of one item that cannot be written at once (it does not fit,
+// bytes are left in the buffer, or an error is pending): the item, then the
+// end, each checked at `site`. Out of line, to keep the common road short.
 [[gnu::noinline]] void WriteThroughBuffer(std::string_view bytes, bool endLine, StepSite site)
 {
   AppendItem(bytes, site);
   EndItems(endLine, site);
 }
 
-// A statement of one item: nearly always written at once; otherwise, or
-// after its write failed, the item and the end step by step. It is always
+// A statement of one item: nearly always written at once. It is always
 // inlined into the statement's own function, so that CALLER_SITE there is
-// that function's return address, read on the rare road only.
+// that function's return address, read on the rare roads only.
 [[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
 {
-  if (!WrittenAtOnce(bytes, endLine)) [[unlikely]] {
-    WriteThroughBuffer(bytes, endLine, CALLER_SITE());
+  OutputChannel& output = console.output;
+  if (InOutRes == 0 && output.FitsStatement(bytes)) [[likely]] {
+    if (!output.WriteStatement(bytes, endLine)) [[unlikely]] {
+      FailStatement(CALLER_SITE());
+    }
+    return;
   }
+  WriteThroughBuffer(bytes, endLine, CALLER_SITE());
 }
 
 } // namespace
 
 // The site (CALLER_SITE) is the return address into the routine that wrote
 // the statement: reading it costs one load.
+namespace detail {
 
-void WriteItem(std::string_view text)
+void BufferText(std::string_view text)
 {
   AppendItem(text, CALLER_SITE());
 }
 
-void WriteItem(Longint value)
+void BufferLongint(Longint value)
 {
   LongintText digits;
   AppendItem(FormatLongint(value, digits), CALLER_SITE());
 }
 
-void WriteItem(Double value)
+void BufferReal(Double value)
 {
   AppendItem(FormatReal(value).View(), CALLER_SITE());
 }
@@ -118,34 +133,25 @@ void EndLineStatement()
   EndItems(true, CALLER_SITE());
 }
 
-void WriteSoleItem(std::string_view text)
+void WriteTextStatement(std::string_view text)
 {
   WriteStatementOf(text, false);
 }
 
-void WriteSoleItem(Longint value)
-{
-  LongintText digits;
-  WriteStatementOf(FormatLongint(value, digits), false);
-}
-
-void WriteSoleItem(Double value)
-{
-  WriteStatementOf(FormatReal(value).View(), false);
-}
-
-void WriteLineSoleItem(std::string_view text)
+void WriteTextLineStatement(std::string_view text)
 {
   WriteStatementOf(text, true);
 }
 
-void WriteLineSoleItem(Longint value)
+void WriteLongintLineStatement(Longint value)
 {
   LongintText digits;
   WriteStatementOf(FormatLongint(value, digits), true);
 }
 
-void WriteLineSoleItem(Double value)
+void WriteRealLineStatement(Double value)
 {
   WriteStatementOf(FormatReal(value).View(), true);
 }
+
+} // namespace detail

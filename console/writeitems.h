@@ -11,52 +11,86 @@
 #include "console/types.h"
 
 #include <string_view>
+#include <type_traits>
 
-// One item, then its check. These are never inlined: the return address of
-// each call is the place of the statement in the routine that wrote it, and a
-// failure report names that place.
-[[gnu::noinline]] void WriteItem(std::string_view text);
-[[gnu::noinline]] void WriteItem(Longint value);
-[[gnu::noinline]] void WriteItem(Double value);
-[[gnu::always_inline]] inline void WriteItem(const ShortString& text)
-{
-  WriteItem(text.View());
-}
+// The roads a statement takes, each an out-of-line call made from the
+// routine that wrote the statement, so that its return address is the
+// place of the statement, which a failure report names:
+// - one-call statement: a statement of one text, integer or real written
+//   with its line end (or a text alone) is one call that formats the item
+//   and hands the whole statement to the sink in one write. It saves about
+//   330 instructions per vehicle of the fleet over the buffered road.
+// - buffered items: every other statement is one call per item, each
+//   appending to the 256-byte buffer and checked, then one call that ends
+//   the statement (the line end, the flush) and checks it.
+// - overflow: an item that does not fit the buffer, or that comes while an
+//   error is pending, leaves either road for one out of line, which fills
+//   and writes the buffer as often as it must.
+namespace detail {
 
-// The end of a statement, then its check: the flush alone, or the line end
-// and the flush.
+// Buffered items, then the statement's end.
+[[gnu::noinline]] void BufferText(std::string_view text);
+[[gnu::noinline]] void BufferLongint(Longint value);
+[[gnu::noinline]] void BufferReal(Double value);
 [[gnu::noinline]] void EndStatement();
 [[gnu::noinline]] void EndLineStatement();
 
-// A statement of one item, the commonest kind, is one call: the item and its
-// check, then the statement end and its check, as above. A text alone with
-// no line end goes to standard output as it stands, without passing through
-// the buffer.
-[[gnu::noinline]] void WriteSoleItem(std::string_view text);
-[[gnu::noinline]] void WriteSoleItem(Longint value);
-[[gnu::noinline]] void WriteSoleItem(Double value);
-[[gnu::noinline]] void WriteLineSoleItem(std::string_view text);
-[[gnu::noinline]] void WriteLineSoleItem(Longint value);
-[[gnu::noinline]] void WriteLineSoleItem(Double value);
-[[gnu::always_inline]] inline void WriteSoleItem(const ShortString& text)
+// One-call statements. A text alone with no line end goes to standard
+// output as it stands, without passing through the buffer.
+[[gnu::noinline]] void WriteTextStatement(std::string_view text);
+[[gnu::noinline]] void WriteTextLineStatement(std::string_view text);
+[[gnu::noinline]] void WriteLongintLineStatement(Longint value);
+[[gnu::noinline]] void WriteRealLineStatement(Double value);
+
+template <typename Item>
+constexpr bool IsText = !std::is_same_v<Item, Longint> && !std::is_same_v<Item, Double>;
+
+template <typename Item>
+[[gnu::always_inline]] inline std::string_view TextOf(const Item& item)
 {
-  WriteSoleItem(text.View());
+  if constexpr (std::is_same_v<Item, ShortString>) {
+    return item.View();
+  } else {
+    return item;
+  }
 }
-[[gnu::always_inline]] inline void WriteLineSoleItem(const ShortString& text)
+
+template <typename Item>
+[[gnu::always_inline]] inline void BufferItem(const Item& item)
 {
-  WriteLineSoleItem(text.View());
+  if constexpr (std::is_same_v<Item, Longint>) {
+    BufferLongint(item);
+  } else if constexpr (std::is_same_v<Item, Double>) {
+    BufferReal(item);
+  } else {
+    BufferText(TextOf(item));
+  }
 }
+
+template <typename Item>
+[[gnu::always_inline]] inline void WriteLineStatement(const Item& item)
+{
+  if constexpr (std::is_same_v<Item, Longint>) {
+    WriteLongintLineStatement(item);
+  } else if constexpr (std::is_same_v<Item, Double>) {
+    WriteRealLineStatement(item);
+  } else {
+    WriteTextLineStatement(TextOf(item));
+  }
+}
+
+} // namespace detail
 
 // The statements expand in the calling routine itself, so that each of the
 // calls above stands in that routine, at the line of the statement.
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteItems(const Items&... items)
 {
-  if constexpr (sizeof...(Items) == 1) {
-    WriteSoleItem(items...);
+  if constexpr (sizeof...(Items) == 1 && (detail::IsText<Items> && ...)) {
+    detail::WriteTextStatement(detail::TextOf(items)...);
   } else {
-    (WriteItem(items), ...);
-    EndStatement();
+    (detail::BufferItem(items), ...);
+    detail::EndStatement();
   }
 }
 
@@ -64,9 +98,9 @@ template <typename... Items>
 [[gnu::always_inline]] inline void WriteLineItems(const Items&... items)
 {
   if constexpr (sizeof...(Items) == 1) {
-    WriteLineSoleItem(items...);
+    detail::WriteLineStatement(items...);
   } else {
-    (WriteItem(items), ...);
-    EndLineStatement();
+    (detail::BufferItem(items), ...);
+    detail::EndLineStatement();
   }
 }

@@ -19,12 +19,9 @@ public:
 class ByteSink {
 public:
   virtual ~ByteSink() = default;
-  // One write of `bytes`; the outcome may report fewer, or a failure.
-  virtual platform::WriteOutcome Write(std::span<const char> bytes) = 0;
-  // After a Write of `bytes` that failed or came back short (`first`): what
-  // the device's rule says of the rest, which may be handed over again.
-  // True when the bytes count as written, false for a failed write.
-  virtual bool Complete(std::span<const char> bytes, platform::WriteOutcome first) = 0;
+  // Writes `bytes` (not empty) by the device's rule: true when they count as
+  // all taken, false for a failed write.
+  [[nodiscard]] virtual bool Write(std::span<const char> bytes) = 0;
 };
 
 // The standard streams. Their Read and Write are the platform layer's own
@@ -37,17 +34,17 @@ public:
   platform::ReadOutcome Read(std::span<char> into) override;
 };
 
-// Standard output: a Write is one system call. What a short count means is
-// the platform's: on Linux, the rest to be handed over again; on a Windows
-// console that counts characters, a complete write (ShortCountIsComplete).
+// Standard output: a Write is one system call whenever nothing interrupts
+// it. What a short count means is the platform's: on Linux and in
+// WebAssembly, the rest to be handed over again; on a Windows console that
+// counts characters, a complete write (ShortCountIsComplete).
 class StandardOutputSink final : public ByteSink {
 public:
   explicit StandardOutputSink(platform::EncodingTag outputEncoding)
       : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
-  platform::WriteOutcome Write(std::span<const char> bytes) override;
-  bool Complete(std::span<const char> bytes, platform::WriteOutcome first) override;
+  bool Write(std::span<const char> bytes) override;
 
 private:
   bool shortCountIsComplete_;

@@ -1,8 +1,6 @@
 // The console of the program; see consolestate.h.
 #include "io/consolestate.h"
 
-#include "failure/inoutres.h"
-
 constinit ConsoleState console;
 
 void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTags& encodings)
@@ -10,5 +8,4 @@ void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTa
   console.input.Open(input);
   console.output.Open(output);
   console.encodings = encodings;
-  InOutRes = 0;
 }

@@ -21,5 +21,5 @@ struct ConsoleState {
 // Constant-initialised where it is defined (constinit), whatever the platform.
 extern ConsoleState console; // NOLINT(bugprone-dynamic-static-initializers)
 
-// Opens both channels on the given streams and clears any pending error.
+// Opens both channels on the given streams.
 void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTags& encodings);

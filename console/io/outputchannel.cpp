@@ -1,7 +1,5 @@
-// The output channel's writes; see outputchannel.h.
+// The output channel's writes beyond the buffer; see outputchannel.h.
 #include "io/outputchannel.h"
-
-#include "failure/inoutres.h"
 
 #include <algorithm>
 
@@ -11,33 +9,24 @@ void OutputChannel::Open(ByteSink& sink)
   position_ = 0;
 }
 
-void OutputChannel::AppendBeyondBuffer(std::string_view bytes)
+bool OutputChannel::Append(std::string_view bytes)
 {
   while (!bytes.empty()) {
     if (position_ == BufferSize && !Flush()) {
-      return;
+      return false;
     }
     const std::size_t room = std::min(BufferSize - position_, bytes.size());
     std::copy_n(bytes.data(), room, buffer_.data() + position_);
     position_ += room;
     bytes.remove_prefix(room);
   }
+  return true;
 }
 
-bool OutputChannel::EndLineBeyondBuffer()
+bool OutputChannel::FlushLineEndBeyondBuffer()
 {
   // A line end that overflows into a failed write leaves the buffer empty,
   // so the flush then writes nothing.
-  AppendBeyondBuffer(LineEnd);
-  Flush();
-  return InOutRes == 0;
-}
-
-bool OutputChannel::CompleteWrite(std::string_view bytes, platform::WriteOutcome first)
-{
-  if (!sink_->Complete(bytes, first)) {
-    InOutRes = inoutcode::DiskFull;
-    return false;
-  }
-  return true;
+  const bool appended = Append(LineEnd);
+  return Flush() && appended;
 }

@@ -3,8 +3,8 @@
 // Everything above this interface is portable; one source file per platform
 // implements it, and with it the standard streams' reads and writes
 // (io/bytestream.h). Nothing here throws: a failed read comes back as a console
-// error code, a failed write as the system's error code in its outcome;
-// deciding what they mean is the caller's business.
+// error code, a failed write as false; deciding what they mean is the
+// caller's business.
 #pragma once
 
 #include <cstddef>
@@ -19,14 +19,6 @@ namespace platform {
 struct ReadOutcome {
   std::size_t count = 0;
   std::uint16_t error = 0;
-};
-
-// The outcome of one write to standard output: how many bytes went out, or a
-// failure, whose code (the system's own, never 0) is `error`.
-struct WriteOutcome {
-  std::size_t count = 0;
-  int error = 0;
-  bool Failed() const { return error != 0; }
 };
 
 // A text encoding, named by its code page number (65001 is UTF-8).

@@ -9,6 +9,7 @@
 #include "io/platform.h"
 
 #include "io/bytestream.h"
+#include "io/systemcalls.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,6 +22,9 @@
 #include <unistd.h>
 
 namespace platform {
+
+constinit SystemCalls systemCalls{::read, ::write, ::poll};
+
 namespace {
 
 constexpr int StandardInput = 0;
@@ -95,7 +99,7 @@ bool MustWait(int error)
 bool WaitUntilReady(int fd, short events)
 {
   pollfd watched{fd, events, 0};
-  while (::poll(&watched, 1, -1) < 0) {
+  while (systemCalls.poll(&watched, 1, -1) < 0) {
     if (errno != EINTR) {
       return false;
     }
@@ -103,47 +107,55 @@ bool WaitUntilReady(int fd, short events)
   return true;
 }
 
-// One write(2) of `bytes` to `fd`.
-WriteOutcome WriteOnce(int fd, std::span<const char> bytes) noexcept
+// The outcome of one write(2): how many bytes it took, or its error.
+struct WriteCall {
+  std::size_t count = 0;
+  int error = 0;
+};
+
+WriteCall WriteOnce(int fd, std::span<const char> bytes) noexcept
 {
-  const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+  const ssize_t put = systemCalls.write(fd, bytes.data(), bytes.size());
   if (put < 0) [[unlikely]] {
     return {0, errno};
   }
   return {static_cast<std::size_t>(put), 0};
 }
 
-// After `outcome`, a first call's, hands the rest of `bytes` to `fd` until
-// every byte is taken or a call fails; a count of 0 is a failure too. write(2)
-// may take fewer bytes than it is handed: when a signal arrives in the middle
+// After `call`, a first call's that did not take every byte, hands the rest
+// of `bytes` to `fd` until every byte is taken or a call fails; a count of 0
+// is a failure too (EIO: nothing taken, and no reason given). write(2) may
+// take fewer bytes than it is handed: when a signal arrives in the middle
 // (the process stopped and continued), when a socket's buffer fills, when a
 // file-size limit is reached. None of these is a refusal, so the rest is
 // handed over again; a full device refuses it then (ENOSPC, EFBIG). Nothing
-// here allocates: the report goes through it.
-[[gnu::noinline]] WriteOutcome WriteRest(int fd, std::span<const char> bytes, WriteOutcome outcome) noexcept
+// here allocates: the report goes through it. True when every byte was taken.
+[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, WriteCall call) noexcept
 {
   std::size_t taken = 0;
   for (;;) {
-    if (outcome.count > 0) {
-      taken += outcome.count;
-    } else if (!outcome.Failed()) {
-      return {taken, EIO}; // a count of 0: nothing taken, and no reason given
-    } else if (outcome.error != EINTR && !(MustWait(outcome.error) && WaitUntilReady(fd, POLLOUT))) {
-      return {taken, outcome.error};
+    if (call.count > 0) {
+      taken += call.count;
+    } else if (call.error == 0) {
+      return false;
+    } else if (call.error != EINTR && !(MustWait(call.error) && WaitUntilReady(fd, POLLOUT))) {
+      return false;
     }
     if (taken == bytes.size()) {
-      return {taken, 0};
+      return true;
     }
-    outcome = WriteOnce(fd, bytes.subspan(taken));
+    call = WriteOnce(fd, bytes.subspan(taken));
   }
 }
 
-WriteOutcome WriteAll(int fd, std::span<const char> bytes) noexcept
+// One write(2) whenever it takes every byte, as it nearly always does.
+bool WriteAll(int fd, std::span<const char> bytes) noexcept
 {
-  if (bytes.empty()) {
-    return {};
+  const WriteCall call = WriteOnce(fd, bytes);
+  if (call.count == bytes.size()) [[likely]] {
+    return true;
   }
-  return WriteRest(fd, bytes, WriteOnce(fd, bytes));
+  return WriteRest(fd, bytes, call);
 }
 
 } // namespace
@@ -159,12 +171,14 @@ void PrepareProcess()
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
-  static_cast<void>(WriteAll(StandardError, bytes));
+  if (!bytes.empty()) {
+    static_cast<void>(WriteAll(StandardError, bytes));
+  }
 }
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return false; // the rest is handed over again: see StandardOutputSink::Complete
+  return false; // the rest is handed over again: see WriteRest
 }
 
 EncodingTags ReadEncodingTags()
@@ -210,7 +224,7 @@ void ExitProcess(int status) noexcept
 platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
 {
   for (;;) {
-    const ssize_t got = ::read(platform::StandardInput, into.data(), into.size());
+    const ssize_t got = platform::systemCalls.read(platform::StandardInput, into.data(), into.size());
     if (got >= 0) {
       return {static_cast<std::size_t>(got), 0};
     }
@@ -225,15 +239,10 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
   }
 }
 
-platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
+bool StandardOutputSink::Write(std::span<const char> bytes)
 {
   // Every statement passes here: one call, and nothing kept across it.
-  return platform::WriteOnce(platform::StandardOutput, bytes);
-}
-
-bool StandardOutputSink::Complete(std::span<const char> bytes, platform::WriteOutcome first)
-{
   // write(2) counts bytes on every descriptor, a terminal's included: the
-  // rest is handed over again, and only a refusal is a failed write.
-  return !platform::WriteRest(platform::StandardOutput, bytes, first).Failed();
+  // rest of a short count is handed over again.
+  return platform::WriteAll(platform::StandardOutput, bytes);
 }

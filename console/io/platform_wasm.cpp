@@ -104,22 +104,9 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
   return {static_cast<std::size_t>(got), 0};
 }
 
-platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
-{
-  const int put = vehicules_write(platform::StandardOutput, bytes.data(), bytes.size());
-  if (put < 0) {
-    return {0, put};
-  }
-  return {static_cast<std::size_t>(put), 0};
-}
-
-bool StandardOutputSink::Complete(std::span<const char> bytes, platform::WriteOutcome first)
+bool StandardOutputSink::Write(std::span<const char> bytes)
 {
   // The host counts bytes: the rest is handed over again; a failure, or a
   // call that takes nothing, is a failed write.
-  if (first.Failed() || first.count == 0) {
-    return false;
-  }
-  const std::span<const char> rest = bytes.subspan(first.count);
-  return platform::WriteAll(platform::StandardOutput, rest) == rest.size();
+  return platform::WriteAll(platform::StandardOutput, bytes) == bytes.size();
 }

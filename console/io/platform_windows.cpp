@@ -129,19 +129,14 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
   return {0, platform::ReadErrorCode(error)};
 }
 
-platform::WriteOutcome StandardOutputSink::Write(std::span<const char> bytes)
+bool StandardOutputSink::Write(std::span<const char> bytes)
 {
+  // One WriteFile, whose count is not handed over again: on a console with a
+  // Unicode code page it counts characters, and there a short count is
+  // complete; anywhere else it is a failed write.
   DWORD put = 0;
   if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), platform::Clamp(bytes.size()), &put, nullptr)) {
-    const DWORD error = ::GetLastError();
-    return {0, static_cast<int>(error != 0 ? error : DWORD{ERROR_WRITE_FAULT})};
+    return false;
   }
-  return {put, 0};
-}
-
-bool StandardOutputSink::Complete(std::span<const char> /*bytes*/, platform::WriteOutcome first)
-{
-  // The count is not handed over again: on a console with a Unicode code
-  // page it counts characters, and there a short count is complete.
-  return !first.Failed() && shortCountIsComplete_;
+  return put == bytes.size() || shortCountIsComplete_;
 }

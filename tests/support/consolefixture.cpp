@@ -39,4 +39,5 @@ void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
 void ConsoleTest::Open()
 {
   OpenConsole(*source_, sink_, {65001, 65001, 65001});
+  InOutRes = 0;
 }

@@ -2,7 +2,6 @@
 #include "support/fakestreams.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 ScriptedSource::ScriptedSource(std::string_view input, std::size_t chunk)
@@ -44,14 +43,17 @@ platform::ReadOutcome ScriptedSource::Read(std::span<char> into)
   return {count, 0};
 }
 
-platform::WriteOutcome RecordingSink::Write(std::span<const char> bytes)
+bool RecordingSink::Write(std::span<const char> bytes)
 {
   if (fail) {
-    return {0, EIO};
+    return false;
   }
-  const std::size_t count = writeShort && !bytes.empty() ? bytes.size() - 1 : bytes.size();
-  writes.emplace_back(bytes.data(), count);
-  return {count, 0};
+  if (writeShort) {
+    writes.emplace_back(bytes.data(), bytes.size() - 1);
+    return acceptsShortCount;
+  }
+  writes.emplace_back(bytes.data(), bytes.size());
+  return true;
 }
 
 std::string RecordingSink::Bytes() const

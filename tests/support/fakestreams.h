@@ -38,15 +38,11 @@ private:
 };
 
 // Records each write as one entry; can be told to fail or to write short.
+// A short write is complete only where it is told so, as on a console that
+// counts characters; nothing is handed over again.
 class RecordingSink final : public ByteSink {
 public:
-  platform::WriteOutcome Write(std::span<const char> bytes) override;
-  // A short count is complete only where it is told so, as on a console
-  // that counts characters; nothing is handed over again.
-  bool Complete(std::span<const char> /*bytes*/, platform::WriteOutcome first) override
-  {
-    return !first.Failed() && acceptsShortCount;
-  }
+  bool Write(std::span<const char> bytes) override;
 
   std::string Bytes() const;
 

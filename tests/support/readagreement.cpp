@@ -3,6 +3,7 @@
 
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/inoutres.h"
 #include "failure/raise.h"
 #include "io/consolestate.h"
 #include "support/fakestreams.h"
@@ -26,6 +27,7 @@ public:
   ConsoleOn(ByteSource& input, ByteSink& output) : previous_(SetFailureHandler(ThrowMalformed))
   {
     OpenConsole(input, output, {65001, 65001, 65001});
+    InOutRes = 0;
   }
   ~ConsoleOn() { SetFailureHandler(previous_); }
   ConsoleOn(const ConsoleOn&) = delete;

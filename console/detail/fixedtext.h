@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -15,10 +16,15 @@ public:
   // The caller keeps within Capacity.
   void append(std::string_view bytes)
   {
+    assert(bytes.size() <= Capacity - length_);
     std::copy(bytes.begin(), bytes.end(), chars_.begin() + static_cast<std::ptrdiff_t>(length_));
     length_ += bytes.size();
   }
-  void push_back(char byte) { chars_[length_++] = byte; }
+  void push_back(char byte)
+  {
+    assert(!full());
+    chars_[length_++] = byte;
+  }
   std::string_view View() const { return {chars_.data(), length_}; }
 
 private:
