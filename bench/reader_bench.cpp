@@ -4,6 +4,7 @@
 #include "console/readinteger.h"
 #include "console/readline.h"
 #include "io/consolestate.h"
+#include "io/platform.h"
 #include "support/fakestreams.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void BM_ReadIntegerLine(benchmark::State& state)
   for (auto _ : state) {
     MemorySource source{input};
     RecordingSink sink;
-    OpenConsole(source, sink, {65001, 65001, 65001});
+    OpenConsole(source, sink, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
     Longint value = 0;
     while (!console.input.Exhausted() || (console.input.Refill() == 0 && !console.input.Exhausted())) {
       ReadIntegerLine(value);
@@ -61,7 +62,7 @@ void BM_ReadLongLine(benchmark::State& state)
   for (auto _ : state) {
     MemorySource source{input};
     RecordingSink sink;
-    OpenConsole(source, sink, {65001, 65001, 65001});
+    OpenConsole(source, sink, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
     AnsiString line;
     benchmark::DoNotOptimize(ReadLongLine(line));
     benchmark::DoNotOptimize(line.data());

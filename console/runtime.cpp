@@ -4,7 +4,8 @@
 // is decided here and nowhere else.
 #include "console/runtime.h"
 
-#include "failure/errors.h"
+#include "failure/inoutres.h"
+#include "failure/iocheck.h"
 #include "failure/raise.h"
 #include "failure/report.h"
 #include "io/bytestream.h"
@@ -15,11 +16,13 @@
 
 namespace {
 
-// Called by the allocator when it cannot obtain memory: the failure is raised
-// at the place of the allocation.
+// Called by the allocator when it cannot obtain memory: the code takes the
+// check's road, which raises the shared EOutOfMemory at the place of the
+// allocation.
 [[gnu::noinline]] void OutOfMemory()
 {
-  Raise(SharedOutOfMemory(), CALLER_SITE());
+  InOutRes = inoutcode::OutOfMemory;
+  RaisePendingError(CALLER_SITE());
 }
 
 class Startup {

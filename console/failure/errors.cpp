@@ -1,6 +1,8 @@
 // Error objects and the table of console error messages.
 #include "failure/errors.h"
 
+#include "codes/runtimecodes.h"
+
 EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)) {}
 
 namespace {
@@ -19,20 +21,20 @@ const EOutOfMemory& SharedOutOfMemory()
 std::string_view InOutMessage(std::uint16_t code)
 {
   switch (code) {
-  case 2: return "File not found";
-  case 3: return "Invalid filename";
-  case 4: return "Too many open files";
-  case 5: return "Access denied";
-  case 6: return "Invalid file handle";
-  case 15: return "Invalid drive specified";
-  case 30: return "Read fault";
-  case 100: return "Read past end of file";
-  case 101: return "Disk Full";
-  case 102: return "File not assigned";
-  case 103: return "File not open";
-  case 104: return "File not open for input";
-  case 105: return "File not open for output";
-  case 106: return "Invalid input";
+  case inoutcode::FileNotFound: return "File not found";
+  case inoutcode::InvalidFilename: return "Invalid filename";
+  case inoutcode::TooManyOpenFiles: return "Too many open files";
+  case inoutcode::AccessDenied: return "Access denied";
+  case inoutcode::InvalidFileHandle: return "Invalid file handle";
+  case inoutcode::InvalidDrive: return "Invalid drive specified";
+  case inoutcode::ReadFault: return "Read fault";
+  case inoutcode::ReadPastEnd: return "Read past end of file";
+  case inoutcode::DiskFull: return "Disk Full";
+  case inoutcode::FileNotAssigned: return "File not assigned";
+  case inoutcode::FileNotOpen: return "File not open";
+  case inoutcode::FileNotOpenForInput: return "File not open for input";
+  case inoutcode::FileNotOpenForOutput: return "File not open for output";
+  case inoutcode::InvalidInput: return "Invalid input";
   default: return "Input/output error";
   }
 }

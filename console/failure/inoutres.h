@@ -4,12 +4,8 @@
 // check that follows every step (IOCheck) reads it and sets it back to 0.
 #pragma once
 
+#include "codes/runtimecodes.h"
+
 #include <cstdint>
 
 extern std::uint16_t InOutRes;
-
-namespace inoutcode {
-inline constexpr std::uint16_t DiskFull = 101;
-inline constexpr std::uint16_t InvalidInput = 106;
-inline constexpr std::uint16_t OutOfMemory = 203;
-} // namespace inoutcode

@@ -7,6 +7,8 @@
 // caller's business.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,8 +23,20 @@ struct ReadOutcome {
   std::uint16_t error = 0;
 };
 
-// A text encoding, named by its code page number (65001 is UTF-8).
+// A text encoding, named by its code page number.
 using EncodingTag = std::uint32_t;
+
+// The Unicode code pages: a console showing one of them may count
+// characters rather than bytes.
+namespace codepage {
+inline constexpr EncodingTag Utf16 = 1200;
+inline constexpr EncodingTag Utf16BigEndian = 1201;
+inline constexpr EncodingTag Utf32 = 12000;
+inline constexpr EncodingTag Utf32BigEndian = 12001;
+inline constexpr EncodingTag Utf7 = 65000;
+inline constexpr EncodingTag Utf8 = 65001;
+inline constexpr std::array<EncodingTag, 6> Unicode{Utf16, Utf16BigEndian, Utf32, Utf32BigEndian, Utf7, Utf8};
+} // namespace codepage
 
 struct EncodingTags {
   EncodingTag input = 0;         // what the console delivers
@@ -40,11 +54,10 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept;
 
 EncodingTags ReadEncodingTags();
 
-// The UTF-16, UTF-32, UTF-7 and UTF-8 code pages: a console showing one of
-// them may count characters rather than bytes.
+// Whether `tag` is one of the Unicode code pages.
 constexpr bool IsUnicodeEncoding(EncodingTag tag)
 {
-  return tag == 1200 || tag == 1201 || tag == 12000 || tag == 12001 || tag == 65000 || tag == 65001;
+  return std::ranges::find(codepage::Unicode, tag) != codepage::Unicode.end();
 }
 
 // Whether a write to standard output showing `outputEncoding` that comes back

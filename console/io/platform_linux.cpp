@@ -4,10 +4,11 @@
 // parent left non-blocking) is waited for with poll(2): its flags are the
 // parent's too, so they are never changed. A write hands over its bytes until
 // all are taken or a call fails. A failed read is mapped to a console error
-// code: 6 for a bad descriptor, 5 for a refused access (a directory included),
-// 30 for any other failure. A broken pipe on input is the end of input.
+// code: Invalid file handle for a bad descriptor, Access denied for a refused
+// access (a directory included), Read fault for any other failure. A broken pipe on input is the end of input.
 #include "io/platform.h"
 
+#include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 #include "io/systemcalls.h"
 
@@ -31,20 +32,19 @@ constexpr int StandardInput = 0;
 constexpr int StandardOutput = 1;
 constexpr int StandardError = 2;
 
-constexpr EncodingTag Utf8 = 65001;
 constexpr EncodingTag UsAscii = 20127;
 
 std::uint16_t ReadErrorCode(int error)
 {
   switch (error) {
   case EBADF:
-    return 6; // Invalid file handle
+    return inoutcode::InvalidFileHandle;
   case EACCES:
   case EPERM:
   case EISDIR:
-    return 5; // Access denied
+    return inoutcode::AccessDenied;
   default:
-    return 30; // Read fault
+    return inoutcode::ReadFault;
   }
 }
 
@@ -186,7 +186,7 @@ EncodingTags ReadEncodingTags()
   // The user's locale names the encoding of the terminal, for input and
   // output alike. Its name says whether that is UTF-8, the one distinction
   // made here; reading the name costs no file access at start-up.
-  const EncodingTag tag = NamesUtf8(LocaleName()) ? Utf8 : UsAscii;
+  const EncodingTag tag = NamesUtf8(LocaleName()) ? codepage::Utf8 : UsAscii;
   return {tag, tag, tag};
 }
 

@@ -1,12 +1,14 @@
 // The platform layer in WebAssembly: the standard streams of the JavaScript
 // host (platform_wasm.js), under node or in a browser's worker.
 //
-// The host reports a failed read as a negative count, mapped here to a
-// console error code: 6 for a bad descriptor, 5 for a refused access (a
-// directory included), 30 for any other failure. The end of input, a broken
-// pipe included, is a count of 0.
+// The host reports a failed read as a negative count (its ReadFailure), mapped
+// here to a console error code: Invalid file handle for a bad descriptor,
+// Access denied for a refused access (a directory included), Read fault for
+// any other failure. The end of input, a broken pipe included, is a count of
+// 0.
 #include "io/platform.h"
 
+#include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 
 #include <unistd.h>
@@ -22,18 +24,19 @@ namespace {
 constexpr int StandardOutput = 1;
 constexpr int StandardError = 2;
 
-// Both a browser's terminal and node's streams carry UTF-8.
-constexpr EncodingTag Utf8 = 65001;
+// The host's failed reads, as platform_wasm.js's ReadFailure names them.
+constexpr int HostBadDescriptor = -1;
+constexpr int HostAccessRefused = -2;
 
 std::uint16_t ReadErrorCode(int failure)
 {
   switch (failure) {
-  case -1:
-    return 6; // Invalid file handle
-  case -2:
-    return 5; // Access denied
+  case HostBadDescriptor:
+    return inoutcode::InvalidFileHandle;
+  case HostAccessRefused:
+    return inoutcode::AccessDenied;
   default:
-    return 30; // Read fault
+    return inoutcode::ReadFault;
   }
 }
 
@@ -72,7 +75,8 @@ bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 
 EncodingTags ReadEncodingTags()
 {
-  return {Utf8, Utf8, Utf8};
+  // Both a browser's terminal and node's streams carry UTF-8.
+  return {codepage::Utf8, codepage::Utf8, codepage::Utf8};
 }
 
 void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)

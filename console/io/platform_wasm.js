@@ -10,6 +10,10 @@
 
 mergeInto(LibraryManager.library, {
   $VehiculesHost: {
+    // A failed read's count, which platform_wasm.cpp maps to a console error
+    // code.
+    ReadFailure: {BadDescriptor: -1, AccessRefused: -2, Other: -3},
+
     // The bytes of a line from the page that reads have not taken yet.
     pending: null,
 
@@ -27,9 +31,9 @@ mergeInto(LibraryManager.library, {
           switch (e.code) {
           case 'EAGAIN': VehiculesHost.pause(); continue;
           case 'EOF': case 'EPIPE': return 0; // the end of input
-          case 'EBADF': return -1;
-          case 'EACCES': case 'EPERM': case 'EISDIR': return -2;
-          default: return -3;
+          case 'EBADF': return VehiculesHost.ReadFailure.BadDescriptor;
+          case 'EACCES': case 'EPERM': case 'EISDIR': return VehiculesHost.ReadFailure.AccessRefused;
+          default: return VehiculesHost.ReadFailure.Other;
           }
         }
       }

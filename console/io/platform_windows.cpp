@@ -2,13 +2,15 @@
 // handles, the console's code pages and the system's default one.
 //
 // A broken pipe on input is the end of input. A failed read is mapped as on
-// Linux: 6 for a bad handle, 5 for a refused access, 30 for any other failure.
+// Linux: Invalid file handle for a bad handle, Access denied for a refused
+// access, Read fault for any other failure.
 // A write is one WriteFile, and unlike on Linux a short count is not handed
 // over again: a console whose output code page is a Unicode one reports the
 // characters it took, not the bytes, so its count cannot tell what is left;
 // there a short count is complete, anywhere else it is a failed write.
 #include "io/platform.h"
 
+#include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 
 #include <cstdlib>
@@ -21,11 +23,11 @@ std::uint16_t ReadErrorCode(DWORD error)
 {
   switch (error) {
   case ERROR_INVALID_HANDLE:
-    return 6; // Invalid file handle
+    return inoutcode::InvalidFileHandle;
   case ERROR_ACCESS_DENIED:
-    return 5; // Access denied
+    return inoutcode::AccessDenied;
   default:
-    return 30; // Read fault
+    return inoutcode::ReadFault;
   }
 }
 

@@ -2,6 +2,7 @@
 // entry, which share one table of tokens; every short token and whole reads
 // at the refill boundaries against the plain reference; the token cut, what
 // is passed over before the token, and what each entry leaves of the input.
+#include "codes/runtimecodes.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
 #include "support/casename.h"
@@ -263,7 +264,7 @@ TEST_F(IntegerEntryInput, FailedReadRaisesItsCode)
 {
   auto source = std::make_unique<ScriptedSource>();
   source->Add("  ");
-  source->AddError(5);
+  source->AddError(inoutcode::AccessDenied);
   Input(std::move(source));
   Longint value = 3;
   const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(value); });

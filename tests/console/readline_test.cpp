@@ -1,5 +1,6 @@
 // Line reads and SkipLine: the line ends, the 255-byte cut, Ctrl-Z, the end of
 // input, refill boundaries.
+#include "codes/runtimecodes.h"
 #include "console/readline.h"
 #include "support/consolefixture.h"
 
@@ -169,7 +170,7 @@ TEST_F(LineRead, SkipLineStopsBeforeCtrlZ)
 TEST_F(LineRead, FailedReadRaisesAndGivesTheEmptyText)
 {
   auto source = std::make_unique<ScriptedSource>();
-  source->AddError(6);
+  source->AddError(inoutcode::InvalidFileHandle);
   Input(std::move(source));
   AnsiString line{"stale"};
   const CaughtFailure failure = ExpectFailure([&] { static_cast<void>(ReadLongLine(line)); });

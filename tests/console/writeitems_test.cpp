@@ -135,10 +135,11 @@ TEST_F(WriteStatementTest, AShortCountIsCompleteOnAUnicodeConsole)
 }
 
 // Which console output code pages take a short count as complete: the
-// Unicode ones (65001 with chcp 65001), not an OEM or ANSI one (850, 1252).
+// Unicode ones (UTF-8 with chcp 65001), not an OEM or ANSI one (850, 1252),
+// nor a neighbour of a Unicode one.
 TEST(UnicodeEncoding, OnlyTheUnicodeCodePagesAcceptAShortCount)
 {
-  for (const platform::EncodingTag tag : {1200U, 1201U, 12000U, 12001U, 65000U, 65001U}) {
+  for (const platform::EncodingTag tag : platform::codepage::Unicode) {
     EXPECT_TRUE(platform::IsUnicodeEncoding(tag)) << tag;
   }
   for (const platform::EncodingTag tag : {0U, 437U, 850U, 1252U, 28591U, 65002U}) {
@@ -159,13 +160,13 @@ TEST_F(WriteStatementTest, FailureInsideALongStatementStopsIt)
 TEST_F(WriteStatementTest, APendingErrorStopsReadsAndWrites)
 {
   Input("line\n");
-  InOutRes = 101;
+  InOutRes = inoutcode::DiskFull;
   AnsiString line{"stale"};
   const CaughtFailure failure = ExpectFailure([&] { static_cast<void>(ReadLongLine(line)); });
   EXPECT_EQ(failure.message, "Disk Full");
   EXPECT_EQ(line, "");
   EXPECT_EQ(Source().Reads(), 0U);
-  InOutRes = 106;
+  InOutRes = inoutcode::InvalidInput;
   ExpectFailure([] { WriteItems("x"); });
   EXPECT_TRUE(Sink().writes.empty());
 }

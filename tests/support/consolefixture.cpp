@@ -3,6 +3,7 @@
 
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
+#include "io/platform.h"
 
 namespace {
 
@@ -38,6 +39,6 @@ void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
 
 void ConsoleTest::Open()
 {
-  OpenConsole(*source_, sink_, {65001, 65001, 65001});
+  OpenConsole(*source_, sink_, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
   InOutRes = 0;
 }

@@ -6,6 +6,7 @@
 #include "failure/inoutres.h"
 #include "failure/raise.h"
 #include "io/consolestate.h"
+#include "io/platform.h"
 #include "support/fakestreams.h"
 #include "support/plainreader.h"
 
@@ -26,7 +27,7 @@ class ConsoleOn {
 public:
   ConsoleOn(ByteSource& input, ByteSink& output) : previous_(SetFailureHandler(ThrowMalformed))
   {
-    OpenConsole(input, output, {65001, 65001, 65001});
+    OpenConsole(input, output, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
     InOutRes = 0;
   }
   ~ConsoleOn() { SetFailureHandler(previous_); }
