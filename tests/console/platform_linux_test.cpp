@@ -1,0 +1,216 @@
+// The Linux layer's retry rules, with its system calls stood in for: a write
+// hands over the rest of a short count, retries an interrupted call, waits
+// for a descriptor that is not ready, and fails on a refusal or a count of 0;
+// a read retries likewise and maps its errors to the console's codes.
+#include "codes/runtimecodes.h"
+#include "io/bytestream.h"
+#include "io/platform.h"
+#include "io/systemcalls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One scripted call: its result and, when it fails, its errno.
+struct Scripted {
+  ssize_t result;
+  int error = 0;
+};
+
+// What the stood-in calls were handed, and what they answer, in order.
+struct Script {
+  std::deque<Scripted> writes;
+  std::deque<Scripted> reads;
+  std::deque<Scripted> polls;
+  std::vector<std::string> written; // the bytes each write was handed
+  std::vector<int> writeDescriptors;
+  std::vector<short> pollEvents;
+};
+
+Script* script = nullptr;
+
+Scripted Next(std::deque<Scripted>& calls)
+{
+  EXPECT_FALSE(calls.empty()) << "a call more than the script has";
+  if (calls.empty()) {
+    return {-1, EIO};
+  }
+  const Scripted next = calls.front();
+  calls.pop_front();
+  errno = next.error;
+  return next;
+}
+
+ssize_t FakeWrite(int fd, const void* bytes, std::size_t size)
+{
+  script->written.emplace_back(static_cast<const char*>(bytes), size);
+  script->writeDescriptors.push_back(fd);
+  return Next(script->writes).result;
+}
+
+ssize_t FakeRead(int /*fd*/, void* into, std::size_t size)
+{
+  const Scripted next = Next(script->reads);
+  if (next.result > 0) {
+    std::memset(into, 'r', std::min(size, static_cast<std::size_t>(next.result)));
+  }
+  return next.result;
+}
+
+int FakePoll(pollfd* watched, nfds_t /*count*/, int /*timeout*/)
+{
+  script->pollEvents.push_back(watched->events);
+  return static_cast<int>(Next(script->polls).result);
+}
+
+class LinuxCalls : public testing::Test {
+protected:
+  LinuxCalls() : saved_(platform::systemCalls)
+  {
+    script = &script_;
+    platform::systemCalls = {FakeRead, FakeWrite, FakePoll};
+  }
+  ~LinuxCalls() override
+  {
+    platform::systemCalls = saved_;
+    script = nullptr;
+  }
+  LinuxCalls(const LinuxCalls&) = delete;
+  LinuxCalls& operator=(const LinuxCalls&) = delete;
+
+  // One statement's write through the standard output.
+  bool Write(std::string_view bytes)
+  {
+    StandardOutputSink sink{platform::codepage::Utf8};
+    return sink.Write(bytes);
+  }
+
+  void TearDown() override
+  {
+    EXPECT_TRUE(script_.writes.empty()) << "scripted writes left unmade";
+    EXPECT_TRUE(script_.reads.empty()) << "scripted reads left unmade";
+    EXPECT_TRUE(script_.polls.empty()) << "scripted waits left unmade";
+  }
+
+  Script script_;
+
+private:
+  platform::SystemCalls saved_;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(LinuxCalls, AWholeWriteIsOneCall)
+{
+  script_.writes = {{5}};
+  EXPECT_TRUE(Write("hello"));
+  EXPECT_EQ(script_.written, Texts{"hello"});
+  EXPECT_EQ(script_.writeDescriptors, std::vector<int>{1});
+}
+
+TEST_F(LinuxCalls, AShortCountHandsOverTheRest)
+{
+  script_.writes = {{2}, {1}, {2}};
+  EXPECT_TRUE(Write("hello"));
+  EXPECT_EQ(script_.written, (Texts{"hello", "llo", "lo"}));
+}
+
+TEST_F(LinuxCalls, AnInterruptedWriteIsMadeAgain)
+{
+  script_.writes = {{-1, EINTR}, {3, 0}, {-1, EINTR}, {2}};
+  EXPECT_TRUE(Write("hello"));
+  EXPECT_EQ(script_.written, (Texts{"hello", "hello", "lo", "lo"}));
+  EXPECT_TRUE(script_.pollEvents.empty());
+}
+
+TEST_F(LinuxCalls, ADescriptorThatIsNotReadyIsWaitedFor)
+{
+  for (const int notReady : {EAGAIN, EWOULDBLOCK}) {
+    script_ = {};
+    script_.writes = {{-1, notReady}, {5}};
+    script_.polls = {{-1, EINTR}, {1}}; // an interrupted wait is waited again
+    EXPECT_TRUE(Write("hello"));
+    EXPECT_EQ(script_.written, (Texts{"hello", "hello"}));
+    EXPECT_EQ(script_.pollEvents, (std::vector<short>{POLLOUT, POLLOUT}));
+  }
+}
+
+TEST_F(LinuxCalls, AFailedWaitFailsTheWrite)
+{
+  script_.writes = {{-1, EAGAIN}};
+  script_.polls = {{-1, ENOMEM}};
+  EXPECT_FALSE(Write("hello"));
+}
+
+TEST_F(LinuxCalls, ARefusalFailsTheWriteAfterWhatWasTaken)
+{
+  for (const int refusal : {ENOSPC, EFBIG, EPIPE, EIO, EBADF}) {
+    script_ = {};
+    script_.writes = {{3}, {-1, refusal}};
+    EXPECT_FALSE(Write("hello")) << refusal;
+    EXPECT_EQ(script_.written, (Texts{"hello", "lo"}));
+  }
+}
+
+TEST_F(LinuxCalls, ACountOfZeroFailsTheWrite)
+{
+  script_.writes = {{0}};
+  EXPECT_FALSE(Write("hello"));
+  script_.writes = {{4}, {0}};
+  EXPECT_FALSE(Write("hello"));
+}
+
+TEST_F(LinuxCalls, TheDiagnosticTakesTheSameRoadOnStandardError)
+{
+  script_.writes = {{1}, {-1, EINTR}, {1}};
+  platform::WriteDiagnostic(std::string_view{"ab"});
+  EXPECT_EQ(script_.written, (Texts{"ab", "b", "b"}));
+  EXPECT_EQ(script_.writeDescriptors, (std::vector<int>{2, 2, 2}));
+  platform::WriteDiagnostic(std::string_view{}); // nothing to write: no call
+}
+
+TEST_F(LinuxCalls, AReadRetriesAnInterruptionAndWaitsWhenNotReady)
+{
+  script_.reads = {{-1, EINTR}, {-1, EAGAIN}, {3}};
+  script_.polls = {{1}};
+  StandardInputSource source;
+  char buffer[8];
+  const platform::ReadOutcome outcome = source.Read(buffer);
+  EXPECT_EQ(outcome.count, 3U);
+  EXPECT_EQ(outcome.error, 0);
+  EXPECT_EQ(script_.pollEvents, std::vector<short>{POLLIN});
+}
+
+TEST_F(LinuxCalls, AFailedReadGivesTheConsoleCode)
+{
+  const struct {
+    int error;
+    std::uint16_t code;
+  } cases[] = {
+      {EPIPE, 0}, // the end of input
+      {EBADF, inoutcode::InvalidFileHandle},
+      {EACCES, inoutcode::AccessDenied},
+      {EPERM, inoutcode::AccessDenied},
+      {EISDIR, inoutcode::AccessDenied},
+      {EIO, inoutcode::ReadFault},
+      {EINVAL, inoutcode::ReadFault},
+  };
+  StandardInputSource source;
+  char buffer[8];
+  for (const auto& failure : cases) {
+    script_.reads = {{-1, failure.error}};
+    const platform::ReadOutcome outcome = source.Read(buffer);
+    EXPECT_EQ(outcome.count, 0U) << failure.error;
+    EXPECT_EQ(outcome.error, failure.code) << failure.error;
+  }
+}
+
+} // namespace
