@@ -165,7 +165,7 @@ void ReadShortLine(ShortString& destination)
 bool ReadLongLine(AnsiString& destination)
 {
   if (const std::optional<std::string_view> line = TakeWholeLine(destination.max_size())) [[likely]] {
-    destination.clear(); // then append: a shorter road than assign
+    destination.clear();
     destination.append(*line);
     ToSystemEncoding(destination);
     return true;

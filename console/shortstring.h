@@ -19,8 +19,6 @@ public:
   // Keeps the first 255 bytes of `text`, in the storage it already has.
   void Assign(std::string_view text)
   {
-    // Emptying, then appending, takes a shorter road through std::string
-    // than assign does.
     text_.clear();
     text_.append(text.substr(0, Capacity));
   }

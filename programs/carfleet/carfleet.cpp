@@ -14,7 +14,6 @@
 #include <string_view>
 
 namespace {
-// Compared as a view, the answer's length is looked at before its bytes.
 constexpr std::string_view Stop{"STOP"};
 } // namespace
 

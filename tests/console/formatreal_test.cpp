@@ -201,10 +201,6 @@ TEST(FormatRealProperty, WithinOneUnitOfTheLastDigitEverywhere)
   }
 }
 
-} // namespace
-
-namespace {
-
 // Every binary exponent, with fractions at both ends and in between, against
 // the plain big-integer version of the same procedure.
 TEST(FormatRealExhaustive, EveryBinaryExponentAgreesWithTheSlowProcedure)

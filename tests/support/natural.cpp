@@ -2,7 +2,6 @@
 // one, written for clarity, not speed.
 #include "support/natural.h"
 
-#include <algorithm>
 
 Natural::Natural(std::uint64_t value)
 {
@@ -117,15 +116,6 @@ Natural Natural::ShiftedRight(int bits) const
     result = result + result + Natural{Bit(index) ? 1U : 0U};
   }
   return result;
-}
-
-std::uint64_t Natural::Low64() const
-{
-  std::uint64_t value = 0;
-  for (std::size_t i = std::min<std::size_t>(2, limbs_.size()); i-- > 0;) {
-    value = (value << 32) | limbs_[i];
-  }
-  return value;
 }
 
 void Natural::DivideBy(const Natural& divisor, Natural& quotient, Natural& remainder) const

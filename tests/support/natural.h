@@ -23,8 +23,6 @@ public:
 
   Natural ShiftedRight(int bits) const;
   int BitLength() const;
-  bool IsZero() const { return limbs_.empty(); }
-  std::uint64_t Low64() const;
   // The quotient and remainder by a non-zero divisor, bit by bit.
   void DivideBy(const Natural& divisor, Natural& quotient, Natural& remainder) const;
   std::string Decimal() const;
