@@ -122,7 +122,8 @@ WriteCall WriteOnce(int fd, std::span<const char> bytes) noexcept
   return {static_cast<std::size_t>(put), 0};
 }
 
-// After `call`, a first call's that did not take every byte, hands the rest
+// After a first write(2) that did not take every byte (`put`, as it
+// returned it, errno still its own), hands the rest
 // of `bytes` to `fd` until every byte is taken or a call fails; a count of 0
 // is a failure too (EIO: nothing taken, and no reason given). write(2) may
 // take fewer bytes than it is handed: when a signal arrives in the middle
@@ -130,8 +131,9 @@ WriteCall WriteOnce(int fd, std::span<const char> bytes) noexcept
 // file-size limit is reached. None of these is a refusal, so the rest is
 // handed over again; a full device refuses it then (ENOSPC, EFBIG). Nothing
 // here allocates: the report goes through it. True when every byte was taken.
-[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, WriteCall call) noexcept
+[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
 {
+  WriteCall call{put < 0 ? 0 : static_cast<std::size_t>(put), put < 0 ? errno : 0};
   std::size_t taken = 0;
   for (;;) {
     if (call.count > 0) {
@@ -148,14 +150,15 @@ WriteCall WriteOnce(int fd, std::span<const char> bytes) noexcept
   }
 }
 
-// One write(2) whenever it takes every byte, as it nearly always does.
+// One write(2) whenever it takes every byte, as it nearly always does; only
+// a count other than the whole is looked at further (a failure, -1, is one).
 bool WriteAll(int fd, std::span<const char> bytes) noexcept
 {
-  const WriteCall call = WriteOnce(fd, bytes);
-  if (call.count == bytes.size()) [[likely]] {
+  const ssize_t put = systemCalls.write(fd, bytes.data(), bytes.size());
+  if (static_cast<std::size_t>(put) == bytes.size()) [[likely]] {
     return true;
   }
-  return WriteRest(fd, bytes, call);
+  return WriteRest(fd, bytes, put);
 }
 
 } // namespace
