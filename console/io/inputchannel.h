@@ -49,7 +49,6 @@ public:
   }
 
 private:
-
   ByteSource* source_ = nullptr;
   std::array<char, BufferSize> buffer_{};
   std::size_t position_ = 0; // next byte to deliver

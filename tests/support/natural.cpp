@@ -2,7 +2,6 @@
 // one, written for clarity, not speed.
 #include "support/natural.h"
 
-
 Natural::Natural(std::uint64_t value)
 {
   limbs_ = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
