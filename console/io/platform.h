@@ -7,7 +7,6 @@
 // caller's business.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +56,12 @@ EncodingTags ReadEncodingTags();
 // Whether `tag` is one of the Unicode code pages.
 constexpr bool IsUnicodeEncoding(EncodingTag tag)
 {
-  return std::ranges::find(codepage::Unicode, tag) != codepage::Unicode.end();
+  for (const EncodingTag unicode : codepage::Unicode) {
+    if (tag == unicode) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Whether a write to standard output showing `outputEncoding` that comes back

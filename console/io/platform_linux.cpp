@@ -107,46 +107,35 @@ bool WaitUntilReady(int fd, short events)
   return true;
 }
 
-// The outcome of one write(2): how many bytes it took, or its error.
-struct WriteCall {
-  std::size_t count = 0;
-  int error = 0;
-};
-
-WriteCall WriteOnce(int fd, std::span<const char> bytes) noexcept
+// Whether a call on `fd` that failed with `error` is to be made again: it
+// was interrupted, or the descriptor was not ready for `events` and now is.
+bool CallAgain(int error, int fd, short events)
 {
-  const ssize_t put = systemCalls.write(fd, bytes.data(), bytes.size());
-  if (put < 0) [[unlikely]] {
-    return {0, errno};
-  }
-  return {static_cast<std::size_t>(put), 0};
+  return error == EINTR || (MustWait(error) && WaitUntilReady(fd, events));
 }
 
 // After a first write(2) that did not take every byte (`put`, as it
-// returned it, errno still its own), hands the rest
-// of `bytes` to `fd` until every byte is taken or a call fails; a count of 0
-// is a failure too (EIO: nothing taken, and no reason given). write(2) may
-// take fewer bytes than it is handed: when a signal arrives in the middle
-// (the process stopped and continued), when a socket's buffer fills, when a
-// file-size limit is reached. None of these is a refusal, so the rest is
-// handed over again; a full device refuses it then (ENOSPC, EFBIG). Nothing
-// here allocates: the report goes through it. True when every byte was taken.
+// returned it, errno still its own), hands the rest of `bytes` to `fd` until
+// every byte is taken or a call fails; a count of 0 is a failure too
+// (nothing taken, and no reason given). write(2) may take fewer bytes than
+// it is handed: when a signal arrives in the middle (the process stopped and
+// continued), when a socket's buffer fills, when a file-size limit is
+// reached. None of these is a refusal, so the rest is handed over again; a
+// full device refuses it then (ENOSPC, EFBIG). Nothing here allocates: the
+// report goes through it. True when every byte was taken.
 [[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
 {
-  WriteCall call{put < 0 ? 0 : static_cast<std::size_t>(put), put < 0 ? errno : 0};
   std::size_t taken = 0;
   for (;;) {
-    if (call.count > 0) {
-      taken += call.count;
-    } else if (call.error == 0) {
-      return false;
-    } else if (call.error != EINTR && !(MustWait(call.error) && WaitUntilReady(fd, POLLOUT))) {
+    if (put > 0) {
+      taken += static_cast<std::size_t>(put);
+    } else if (put == 0 || !CallAgain(errno, fd, POLLOUT)) {
       return false;
     }
     if (taken == bytes.size()) {
       return true;
     }
-    call = WriteOnce(fd, bytes.subspan(taken));
+    put = systemCalls.write(fd, bytes.data() + taken, bytes.size() - taken);
   }
 }
 
@@ -232,7 +221,7 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
       return {static_cast<std::size_t>(got), 0};
     }
     const int error = errno;
-    if (error == EINTR || (platform::MustWait(error) && platform::WaitUntilReady(platform::StandardInput, POLLIN))) {
+    if (platform::CallAgain(error, platform::StandardInput, POLLIN)) {
       continue;
     }
     if (error == EPIPE) {

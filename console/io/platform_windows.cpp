@@ -36,6 +36,13 @@ DWORD Clamp(std::size_t size)
   return size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
 }
 
+// The one WriteFile of the layer: false when it failed, else the count in
+// `put`.
+bool WriteOnce(DWORD stream, std::span<const char> bytes, DWORD& put) noexcept
+{
+  return ::WriteFile(::GetStdHandle(stream), bytes.data(), Clamp(bytes.size()), &put, nullptr) != 0;
+}
+
 bool OutputIsConsole()
 {
   DWORD mode = 0;
@@ -54,10 +61,9 @@ void PrepareProcess()
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
-  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
   while (!bytes.empty()) {
     DWORD put = 0;
-    if (!::WriteFile(error, bytes.data(), Clamp(bytes.size()), &put, nullptr) || put == 0) {
+    if (!WriteOnce(STD_ERROR_HANDLE, bytes, put) || put == 0) {
       return;
     }
     bytes = bytes.subspan(put);
@@ -137,7 +143,7 @@ bool StandardOutputSink::Write(std::span<const char> bytes)
   // Unicode code page it counts characters, and there a short count is
   // complete; anywhere else it is a failed write.
   DWORD put = 0;
-  if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), platform::Clamp(bytes.size()), &put, nullptr)) {
+  if (!platform::WriteOnce(STD_OUTPUT_HANDLE, bytes, put)) {
     return false;
   }
   return put == bytes.size() || shortCountIsComplete_;
