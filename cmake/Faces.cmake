@@ -9,7 +9,7 @@
 # written, so a wrong include fails to build. A folder's own sources are not
 # fenced so: a quoted include looks in the including file's own folder first,
 # which reaches its subfolders too. They include a header of their own folder
-# that is no part of the face by its bare name ("linediscard.h").
+# that is no part of the face by its path from there ("detail/inputsteps.h").
 function(target_face target prefix)
   set(face "${PROJECT_BINARY_DIR}/faces/${target}")
   file(REMOVE_RECURSE "${face}")

@@ -70,7 +70,7 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return false; // the rest is handed over again: see StandardOutputSink::Complete
+  return false; // the rest is handed over again: see StandardOutputSink::Write
 }
 
 EncodingTags ReadEncodingTags()
