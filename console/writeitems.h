@@ -43,7 +43,7 @@ namespace detail {
 [[gnu::noinline]] void WriteRealLineStatement(Double value);
 
 template <typename Item>
-constexpr bool IsText = !std::is_same_v<Item, Longint> && !std::is_same_v<Item, Double>;
+concept TextItem = !std::is_same_v<Item, Longint> && !std::is_same_v<Item, Double>;
 
 template <typename Item>
 [[gnu::always_inline]] inline std::string_view TextOf(const Item& item)
@@ -86,7 +86,7 @@ template <typename Item>
 template <typename... Items>
 [[gnu::always_inline]] inline void WriteItems(const Items&... items)
 {
-  if constexpr (sizeof...(Items) == 1 && (detail::IsText<Items> && ...)) {
+  if constexpr (sizeof...(Items) == 1 && (detail::TextItem<Items> && ...)) {
     detail::WriteTextStatement(detail::TextOf(items)...);
   } else {
     (detail::BufferItem(items), ...);

@@ -1,4 +1,4 @@
 // The pending input/output error code; see inoutres.h.
 #include "failure/inoutres.h"
 
-std::uint16_t InOutRes = 0;
+constinit std::uint16_t InOutRes = 0;

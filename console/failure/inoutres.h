@@ -8,4 +8,5 @@
 
 #include <cstdint>
 
-extern std::uint16_t InOutRes;
+// Constant-initialised where it is defined (constinit), whatever the platform.
+extern std::uint16_t InOutRes; // NOLINT(bugprone-dynamic-static-initializers)
