@@ -8,6 +8,7 @@
 #include "failure/iocheck.h"
 #include "failure/raise.h"
 #include "failure/report.h"
+#include "failure/symbols.h"
 #include "io/bytestream.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
@@ -31,6 +32,7 @@ public:
   {
     platform::PrepareProcess();
     OpenConsole(input_, output_, tags_);
+    PrepareSymbols();
     platform::ReserveReportSpace();
     SetFailureHandler(ReportAndExit);
     std::set_new_handler(OutOfMemory);

@@ -1,5 +1,7 @@
 // Routine names, source files and lines of code addresses, read from the
-// program's own debug information the first time a report needs them.
+// program's own debug information the first time a report needs them. A
+// routine is named only from the debug information of the code that runs;
+// where that cannot be had, every address stays bare.
 //
 // Only the system's own routines (the vehicle and collection units and the
 // programs' main bodies) are described; every other address stays bare.
@@ -19,6 +21,11 @@ struct FrameDescription {
   std::optional<std::string_view> file;
   std::optional<unsigned> line;
 };
+
+// Makes ready, before the program's first statement, what the report will
+// read the debug information from, so that it is that of the running code
+// whatever becomes of the program's file. Without it a report names nothing.
+void PrepareSymbols() noexcept;
 
 // The debug-information lookup behind the report.
 FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer);

@@ -1,59 +1,56 @@
 // The debug-information lookup, through the toolchain's back-trace library
-// (libbacktrace). Its state is made on the first lookup only (start-up pays
-// nothing) and its memory comes straight from the system, not from the
-// allocator on Linux; on Windows it comes from malloc, which the report's
-// reserve, given back before the first lookup, leaves room for.
-//
-// The library finds the executable by itself on Linux; on Windows it is told
-// the file of the module that holds this code, whose name may hold
-// characters outside the ANSI code page (the library opens it as UTF-8).
+// (libbacktrace), from the image file opened at start-up (imagefile.h). The
+// library reads it on the first lookup only (start-up pays one open), and
+// its memory comes straight from the system, not from the allocator on
+// Linux; on Windows it comes from malloc, which the report's reserve, given
+// back before the first lookup, leaves room for.
 #include "failure/symbols.h"
 
-#include <backtrace.h>
-#include <iterator>
+#include "imagefile.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include <backtrace.h>
+
+// The library's own entry for a file already open, behind its public
+// backtrace_create_state, which would open the file by name at the first
+// lookup: by then the name may lead to another build or nowhere. It gives
+// the lookup of a code address in that file (internal.h of the library).
+using FileLineLookup = int (*)(backtrace_state* state, std::uintptr_t pc, backtrace_full_callback callback,
+                               backtrace_error_callback errorCallback, void* data);
+extern "C" int backtrace_initialize(backtrace_state* state, const char* filename, int descriptor,
+                                    backtrace_error_callback errorCallback, void* data, FileLineLookup* lookup);
 
 namespace {
 
 void DropError(void* /*data*/, const char* /*message*/, int /*error*/) {}
 
-#ifdef _WIN32
-// The UTF-8 path of the module (executable or library) that holds this
-// code, or null when it cannot be had. Kept in static storage: no heap.
-const char* ModuleFileName()
-{
-  static wchar_t wide[MAX_PATH * 4];
-  static char name[sizeof wide / sizeof wide[0] * 3];
-  HMODULE module = nullptr;
-  const auto here = reinterpret_cast<LPCWSTR>(&ModuleFileName);
-  if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           here, &module) == 0) {
-    return nullptr;
-  }
-  const DWORD length = ::GetModuleFileNameW(module, wide, std::size(wide));
-  if (length == 0 || length == std::size(wide)) {
-    return nullptr; // failed, or cut short
-  }
-  if (::WideCharToMultiByte(CP_UTF8, 0, wide, -1, name, sizeof name, nullptr, nullptr) == 0) {
-    return nullptr;
-  }
-  return name;
-}
-#else
-// The library finds the executable itself (/proc/self/exe).
-const char* ModuleFileName()
-{
-  return nullptr;
-}
-#endif
+// Opened before the program's first statement (PrepareSymbols).
+ImageFile runningImage;
 
-backtrace_state* State()
+struct DebugInformation {
+  backtrace_state* state = nullptr;
+  FileLineLookup lookup = nullptr;
+};
+
+DebugInformation ReadDebugInformation()
 {
-  static backtrace_state* const state = backtrace_create_state(ModuleFileName(), 0, DropError, nullptr);
-  return state;
+  if (runningImage.descriptor < 0) {
+    return {};
+  }
+  DebugInformation information;
+  information.state = backtrace_create_state(runningImage.name, 0, DropError, nullptr);
+  // The library takes the descriptor over, and closes it.
+  if (information.state == nullptr ||
+      backtrace_initialize(information.state, runningImage.name, runningImage.descriptor, DropError, nullptr,
+                           &information.lookup) == 0) {
+    return {};
+  }
+  return information;
+}
+
+const DebugInformation& Debug()
+{
+  static const DebugInformation information = ReadDebugInformation();
+  return information;
 }
 
 // The outermost routine at an address: with inlining, the library reports the
@@ -72,18 +69,23 @@ int KeepLast(void* data, std::uintptr_t /*pc*/, const char* file, int line, cons
 
 } // namespace
 
+void PrepareSymbols() noexcept
+{
+  runningImage = OpenRunningImage();
+}
+
 FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer)
 {
   FrameDescription frame;
   frame.address = address;
-  backtrace_state* const state = State();
-  if (state == nullptr || address == 0) {
+  const DebugInformation& debug = Debug();
+  if (debug.lookup == nullptr || address == 0) {
     return frame;
   }
   // A return address follows its call: the line of the call is the one of the
   // byte before it.
   Location location;
-  backtrace_pcinfo(state, address - 1, KeepLast, DropError, &location);
+  debug.lookup(debug.state, address - 1, KeepLast, DropError, &location);
   if (location.file == nullptr || !IsOwnSourceFile(location.file)) {
     return frame;
   }

@@ -14,6 +14,11 @@ int vehicules_function_name(CodeAddress pc, char* buffer, std::size_t size);
 int vehicules_source_line(CodeAddress pc, char* buffer, std::size_t size);
 }
 
+void PrepareSymbols() noexcept
+{
+  // Nothing to open: what the report reads is in the module itself.
+}
+
 FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer)
 {
   FrameDescription frame;

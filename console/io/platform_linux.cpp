@@ -194,8 +194,11 @@ void* reportSpace = MAP_FAILED;
 
 void ReserveReportSpace()
 {
-  // PROT_NONE and MAP_NORESERVE: address space only, no memory.
-  reportSpace = ::mmap(nullptr, ReportSpaceSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  // Writable, so that it counts under the data limit (RLIMIT_DATA) as well as
+  // the address-space limit, as the library's own mappings will; never
+  // touched and MAP_NORESERVE, so it takes no memory.
+  reportSpace = ::mmap(nullptr, ReportSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                       -1, 0);
 }
 
 void ReleaseReportSpace() noexcept

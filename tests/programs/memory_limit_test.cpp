@@ -1,13 +1,17 @@
-// Memory exhaustion in the real programs, confined to a small address space:
-// every run ends with the out-of-memory report and status 217.
+// Memory exhaustion in the real programs, confined to a small address space
+// or a small data limit: every run ends with the out-of-memory report and
+// status 217, and the report names the routines where memory ran out.
+#include "support/casename.h"
 #include "support/memoryexhaustion.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -49,5 +53,82 @@ TEST(MemoryLimit, ReportStillNamesTheMainRoutine)
   const ProcessResult result = RunLimited("carfleet", std::string(Limit + (std::size_t{16} << 20), 'x') + "\n");
   EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
 }
+
+// The back-trace of a report on memory exhaustion in carfleet: the allocator's
+// own frames bare, then the routine that asked for memory and its callers.
+// Which allocation fails first depends on the limit, so each place is an
+// accepted pattern; any other name is wrong.
+std::vector<std::string> CarfleetOutOfMemoryTraces()
+{
+  const std::string main = "  ${addr}  main,  line {line:programs/carfleet/carfleet.cpp:";
+  const std::string ofCarfleet = "} of carfleet.cpp\n{more}";
+  return {
+      "{more}\n" + main + "ReadLongLine(Arret)" + ofCarfleet,
+      "{more}\n" + main + "V = std::make_unique<TUtilitaire>()" + ofCarfleet,
+      "{more}\n" + main + "V = std::make_unique<TVoiture>()" + ofCarfleet,
+      "{more}\n  ${addr}  AJOUT,  line {line:collection/ucollecvoiture.cpp:Liste.push_back} of ucollecvoiture.cpp\n" +
+          main + "Garage->Ajout(std::move(V))" + ofCarfleet,
+  };
+}
+
+struct LimitCase {
+  const char* name;
+  MemoryLimit limit;
+};
+
+struct SizeCase {
+  const char* name;
+  std::size_t bytes;
+};
+
+// What outgrows memory: one answer longer than all of it, or the fleet.
+struct GrowthCase {
+  const char* name;
+  bool fleet;
+};
+
+const std::string& FleetInput()
+{
+  static const std::string input = [] {
+    std::string lines;
+    for (int i = 0; i < 1'500'000; ++i) {
+      lines += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
+    }
+    return lines;
+  }();
+  return input;
+}
+
+class ReportNamesUnderLimit : public ::testing::TestWithParam<std::tuple<LimitCase, SizeCase, GrowthCase>> {};
+
+// The report's reserve of memory counts under each limit, so that giving it
+// back leaves the back-trace library room to read the debug information.
+TEST_P(ReportNamesUnderLimit, NamesTheRoutinesWhereMemoryRanOut)
+{
+  const auto& [limit, size, growth] = GetParam();
+  if (limit.limit == MemoryLimit::Data && LauncherKeepsMemory()) {
+    GTEST_SKIP() << "the launcher keeps the program's memory: only its address space can be confined";
+  }
+  ProcessOptions options;
+  options.limit = std::chrono::seconds{60};
+  const std::vector<std::string> command = ProgramCommandWithin("carfleet", size.bytes, options, limit.limit);
+  const ProcessResult result = RunProcess(command, growth.fleet ? FleetInput() : AnswerLongerThan(size.bytes), options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 217);
+  const std::vector<std::string> traces = CarfleetOutOfMemoryTraces();
+  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [&result](const std::string& trace) {
+    return MatchReport(ReportPattern("EOutOfMemory: Out of memory", trace), result.err).empty();
+  })) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ReportNamesUnderLimit,
+                         ::testing::Combine(::testing::Values(LimitCase{"AddressSpace", MemoryLimit::AddressSpace},
+                                                              LimitCase{"Data", MemoryLimit::Data}),
+                                            ::testing::Values(SizeCase{"64MiB", std::size_t{64} << 20},
+                                                              SizeCase{"96MiB", std::size_t{96} << 20}),
+                                            ::testing::Values(GrowthCase{"OneHugeAnswer", false},
+                                                              GrowthCase{"FleetOutgrowsMemory", true})),
+                         CaseName{});
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "support/programcommand.h"
 
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -38,15 +40,25 @@ std::vector<std::string> ProgramCommand(const std::string& name)
   return command;
 }
 
-std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options)
+bool LauncherKeepsMemory()
+{
+  return !std::string_view{LAUNCHER_LIMIT_OPTION}.empty();
+}
+
+std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options,
+                                              MemoryLimit limit)
 {
   const std::string option = LAUNCHER_LIMIT_OPTION;
   if (option.empty()) {
-    options.prepareChild = [bytes] {
-      const rlimit limit{bytes, bytes};
-      ::setrlimit(RLIMIT_AS, &limit);
+    const int resource = limit == MemoryLimit::Data ? RLIMIT_DATA : RLIMIT_AS;
+    options.prepareChild = [bytes, resource] {
+      const rlimit size{bytes, bytes};
+      ::setrlimit(resource, &size);
     };
     return ProgramCommand(name);
+  }
+  if (limit == MemoryLimit::Data) {
+    throw std::invalid_argument("the launcher confines the address space only");
   }
   std::vector<std::string> command = LauncherWords();
   command.insert(command.end(), {option, std::to_string(bytes), ProgramPath(name)});

@@ -28,8 +28,22 @@ std::string ProgramPath(const std::string& name);
 // with its options), then the program's path.
 std::vector<std::string> ProgramCommand(const std::string& name);
 
-// The same command with the program confined to `bytes` of address space,
-// and `options` set to go with it: a launcher that keeps the program's memory
-// itself (qemu-user, which ignores the program's own limits) is given the
-// size as its option; a program started directly gets the kernel's limit.
-std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options);
+// The kernel's limits on a process's memory that the allocator obeys: its
+// address space (RLIMIT_AS) and its data, the writable private mappings and
+// the heap (RLIMIT_DATA).
+enum class MemoryLimit {
+  AddressSpace,
+  Data,
+};
+
+// Whether the launcher keeps the program's memory itself (qemu-user, which
+// ignores the program's own limits): then only the address space can be
+// confined, through the launcher's option.
+bool LauncherKeepsMemory();
+
+// The same command with the program confined to `bytes` of address space (or
+// of data, under `limit`), and `options` set to go with it: a launcher that
+// keeps the program's memory itself is given the size as its option; a
+// program started directly gets the kernel's limit.
+std::vector<std::string> ProgramCommandWithin(const std::string& name, std::size_t bytes, ProcessOptions& options,
+                                              MemoryLimit limit = MemoryLimit::AddressSpace);
