@@ -66,6 +66,8 @@ std::vector<std::string> CarfleetOutOfMemoryTraces()
       "{more}\n" + main + "ReadLongLine(Arret)" + ofCarfleet,
       "{more}\n" + main + "V = std::make_unique<TUtilitaire>()" + ofCarfleet,
       "{more}\n" + main + "V = std::make_unique<TVoiture>()" + ofCarfleet,
+      "{more}\n  ${addr}  SAISIE,  line {line:vehicles/uvoiture.cpp:ReadShortLine(Marque)} of uvoiture.cpp\n" + main +
+          "V->Saisie()" + ofCarfleet,
       "{more}\n  ${addr}  AJOUT,  line {line:collection/ucollecvoiture.cpp:Liste.push_back} of ucollecvoiture.cpp\n" +
           main + "Garage->Ajout(std::move(V))" + ofCarfleet,
   };
@@ -125,8 +127,10 @@ TEST_P(ReportNamesUnderLimit, NamesTheRoutinesWhereMemoryRanOut)
 INSTANTIATE_TEST_SUITE_P(Limits, ReportNamesUnderLimit,
                          ::testing::Combine(::testing::Values(LimitCase{"AddressSpace", MemoryLimit::AddressSpace},
                                                               LimitCase{"Data", MemoryLimit::Data}),
-                                            ::testing::Values(SizeCase{"64MiB", std::size_t{64} << 20},
-                                                              SizeCase{"96MiB", std::size_t{96} << 20}),
+                                            // Sizes at which a fleet leaves the allocator no room at all.
+                                            ::testing::Values(SizeCase{"40MiB", std::size_t{40} << 20},
+                                                              SizeCase{"72MiB", std::size_t{72} << 20},
+                                                              SizeCase{"104MiB", std::size_t{104} << 20}),
                                             ::testing::Values(GrowthCase{"OneHugeAnswer", false},
                                                               GrowthCase{"FleetOutgrowsMemory", true})),
                          CaseName{});
