@@ -27,7 +27,7 @@ add_program_commands(program_commands_wine PROGRAMS "${VEHICULES_WINE_PROGRAMS}"
                      LAUNCHER ${wine_environment} ${WINE})
 add_test_program(wine_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp
-          programs/windows_report_test.cpp programs/wine_console_test.cpp
+          programs/windows_report_test.cpp programs/wine_console_test.cpp programs/report_names_test.cpp
   COMMANDS program_commands_wine
   LABELS wine
   FIXTURE wine_prefix)
