@@ -4,6 +4,7 @@
 // program whose heap is full (the library allocates from it). Each must name
 // the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
+#include "support/casename.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -66,5 +68,51 @@ TEST(WindowsReport, NamesTheMainRoutineWhenTheHeapIsFull)
   EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "Saisie nouvelle voiture (STOP ou autre) ? ");
 }
+
+struct HeapCase {
+  const char* name;
+  std::size_t limit;
+};
+
+// What fills the heap: one answer longer than all of it, or the fleet.
+struct FillCase {
+  const char* name;
+  bool fleet;
+};
+
+class HeapLimitReport : public ::testing::TestWithParam<std::tuple<HeapCase, FillCase>> {};
+
+// Whatever fills the heap, the reserve given back leaves the library room:
+// the report names main at the line that asked for memory (or the routine
+// it called there, then main).
+TEST_P(HeapLimitReport, NamesTheRoutinesWhereMemoryRanOut)
+{
+  const auto& [heap, fill] = GetParam();
+  ProcessOptions options;
+  options.limit = std::chrono::seconds{100};
+  options.prepareChild = [limit = heap.limit] {
+    ::setenv("VEHICULES_HEAP_LIMIT", std::to_string(limit).c_str(), 1);
+  };
+  std::string input;
+  if (fill.fleet) {
+    for (std::size_t i = 0; i < heap.limit / 256; ++i) {
+      input += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
+    }
+  } else {
+    input = std::string(heap.limit + (std::size_t{16} << 20), 'x') + "\n";
+  }
+  const ProcessResult result = RunProcess(ProgramCommand("heaplimit/carfleet"), input, options);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.status, 217);
+  EXPECT_EQ(MatchReport(ReportPattern("EOutOfMemory: Out of memory"), result.err), "") << result.err;
+  EXPECT_NE(result.err.find("  main,  line "), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, HeapLimitReport,
+                         ::testing::Combine(::testing::Values(HeapCase{"40MiB", std::size_t{40} << 20},
+                                                              HeapCase{"48MiB", std::size_t{48} << 20}),
+                                            ::testing::Values(FillCase{"OneHugeAnswer", false},
+                                                              FillCase{"FleetOutgrowsMemory", true})),
+                         CaseName{});
 
 } // namespace
