@@ -4,7 +4,8 @@
 # Code is compiled at -O2 with DWARF; the link runs at -O1 and must leave the
 # module as the linker wrote it (no optimiser pass after link), so that the
 # source map made from its DWARF matches the code byte for byte. What ships is
-# the module without its DWARF, the name section kept for the report's names.
+# the module without its DWARF, the name section kept for the report's names
+# and the source map carried inside it for the report's lines.
 
 # The wasm32 heap is fixed: no growth, and a failed allocation returns null so
 # that the program's own out-of-memory road runs. 384 MiB holds a fleet of a
@@ -40,13 +41,18 @@ endforeach()
 find_program(NODE_EXECUTABLE node REQUIRED)
 
 # After the link of `target`: the source map from the module's DWARF, then
-# the DWARF stripped from the module.
+# the DWARF stripped from the module, and the map written into it as its
+# custom section vehicules.lines, the line table that the failure report
+# reads from the module that runs (failure/symbols_wasm.js). Both changes
+# leave the code where the linker put it: the debug sections and the new one
+# come after it.
 function(finish_wasm_program target)
   set(module "$<TARGET_FILE_DIR:${target}>/${target}.wasm")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/wasmsourcemap.mjs ${module} ${module}.map
             ${LLVM_DWARFDUMP} ${LLVM_SYMBOLIZER}
     COMMAND ${LLVM_OBJCOPY} --strip-debug ${module}
+    COMMAND ${LLVM_OBJCOPY} --add-section=vehicules.lines=${module}.map ${module}
     VERBATIM)
   set_property(TARGET ${target} APPEND PROPERTY ADDITIONAL_CLEAN_FILES "${module};${module}.map")
 endfunction()

@@ -1,8 +1,9 @@
 // The debug-information lookup in WebAssembly, through the JavaScript host
-// (platform_wasm.js): routine names from the module's name section, source
-// files and lines from the source map made from its DWARF after the link.
-// Neither takes memory from the program, so a report on memory exhaustion
-// still finds its names; an address the host knows nothing of stays bare.
+// (symbols_wasm.js): routine names from the module's name section, source
+// files and lines from the line table the build writes into the module, both
+// read from the module that runs. Neither takes memory from the program, so
+// a report on memory exhaustion still finds its names; an address the host
+// knows nothing of stays bare.
 #include "failure/symbols.h"
 
 #include <algorithm>

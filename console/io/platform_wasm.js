@@ -1,6 +1,5 @@
-// The JavaScript host of the WebAssembly platform layer (platform_wasm.cpp,
-// symbols_wasm.cpp): the standard streams, and what the failure report reads
-// of the module (function names, source lines).
+// The JavaScript host of the WebAssembly platform layer (platform_wasm.cpp):
+// the standard streams.
 //
 // Under node the streams are the process's own descriptors, read and written
 // synchronously. In a browser the program runs in a Web Worker: its output
@@ -67,57 +66,6 @@ mergeInto(LibraryManager.library, {
         }
       }
     },
-
-    // The source map of the module, read the first time a report asks:
-    // parallel arrays of code offsets (ascending), source indexes (-1 for
-    // code of no source) and lines.
-    lines: null,
-
-    readText: function (url) {
-      if (ENVIRONMENT_IS_NODE) return require('fs').readFileSync(url, 'utf8');
-      var request = new XMLHttpRequest();
-      request.open('GET', url, false);
-      request.send();
-      if (request.status !== 200) throw new Error(url + ': ' + request.status);
-      return request.responseText;
-    },
-
-    loadLines: function () {
-      var table = {sources: [], offsets: [], files: [], lines: []};
-      try {
-        var map = JSON.parse(VehiculesHost.readText(wasmBinaryFile + '.map'));
-        table.sources = map.sources;
-        var fields = [0, 0, 0, 0];
-        map.mappings.split(',').forEach(function (segment) {
-          var values = VehiculesHost.decodeVlq(segment);
-          for (var i = 0; i < values.length; ++i) fields[i] += values[i];
-          table.offsets.push(fields[0]);
-          table.files.push(values.length >= 4 ? fields[1] : -1);
-          table.lines.push(fields[2] + 1);
-        });
-      } catch (e) {
-        // No map: the report shows addresses alone.
-      }
-      VehiculesHost.lines = table;
-    },
-
-    decodeVlq: function (segment) {
-      var digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-      var values = [];
-      var value = 0;
-      var shift = 0;
-      for (var i = 0; i < segment.length; ++i) {
-        var digit = digits.indexOf(segment[i]);
-        value += (digit & 31) * Math.pow(2, shift);
-        shift += 5;
-        if ((digit & 32) === 0) {
-          values.push(value % 2 === 1 ? -(value - 1) / 2 : value / 2);
-          value = 0;
-          shift = 0;
-        }
-      }
-      return values;
-    },
   },
 
   vehicules_read_input__deps: ['$VehiculesHost'],
@@ -131,30 +79,5 @@ mergeInto(LibraryManager.library, {
     if (ENVIRONMENT_IS_NODE) return VehiculesHost.writeNode(descriptor, HEAPU8.subarray(buffer, buffer + size));
     postMessage({type: descriptor === 2 ? 'err' : 'out', bytes: HEAPU8.slice(buffer, buffer + size)});
     return size;
-  },
-
-  // The name of the function that holds code offset `pc`, as the name
-  // section gives it; the length written into `buffer`.
-  vehicules_function_name: function (pc, buffer, size) {
-    var name = wasmOffsetConverter.getName(pc);
-    return stringToUTF8(name, buffer, size);
-  },
-
-  // The source file (into `buffer`) and line of the last row of the source
-  // map at or before `pc`, within the same function; -1 when none is known.
-  vehicules_source_line__deps: ['$VehiculesHost'],
-  vehicules_source_line: function (pc, buffer, size) {
-    if (VehiculesHost.lines === null) VehiculesHost.loadLines();
-    var table = VehiculesHost.lines;
-    var low = 0;
-    var high = table.offsets.length;
-    while (low < high) {
-      var middle = (low + high) >> 1;
-      if (table.offsets[middle] <= pc) low = middle + 1; else high = middle;
-    }
-    var row = low - 1;
-    if (row < 0 || table.files[row] < 0 || !wasmOffsetConverter.isSameFunc(table.offsets[row], pc)) return -1;
-    stringToUTF8(table.sources[table.files[row]], buffer, size);
-    return table.lines[row];
   },
 });

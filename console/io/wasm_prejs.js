@@ -1,7 +1,8 @@
 // Runs before the program's own JavaScript.
 //
 // Under node the module is read from the file beside this script (node's
-// fetch cannot read a file path).
+// fetch cannot read a file path); its bytes stay in Module.wasmBinary, where
+// the failure report reads the module's line table (failure/symbols_wasm.js).
 if (typeof process === 'object' && typeof require === 'function' && typeof Module['wasmBinary'] === 'undefined') {
   Module['wasmBinary'] = require('fs').readFileSync(__filename.replace(/\.js$/, '.wasm'));
 }
