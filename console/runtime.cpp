@@ -8,6 +8,7 @@
 #include "failure/iocheck.h"
 #include "failure/raise.h"
 #include "failure/report.h"
+#include "failure/reportstack.h"
 #include "failure/symbols.h"
 #include "io/bytestream.h"
 #include "io/consolestate.h"
@@ -50,12 +51,25 @@ private:
 
 } // namespace
 
+namespace {
+
+// The failure being reported, for the report's own stack (failure/reportstack.h).
+const RaisedFailure* reported = nullptr;
+
+void WriteReport()
+{
+  static ReportText text; // 8 KiB, kept off the stack
+  BuildReport(text, *reported);
+  platform::WriteDiagnostic({text.View().data(), text.View().size()});
+}
+
+} // namespace
+
 void ReportAndExit(const RaisedFailure& failure)
 {
   platform::ReleaseReportSpace();
-  static ReportText text; // 8 KiB, kept off the stack
-  BuildReport(text, failure);
-  platform::WriteDiagnostic({text.View().data(), text.View().size()});
+  reported = &failure;
+  RunOnReportStack(WriteReport);
   console.output.Flush();
   platform::ExitProcess(FailureExitStatus);
 }

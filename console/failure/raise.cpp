@@ -3,6 +3,7 @@
 #include "failure/raise.h"
 
 #include "handover.h"
+#include "reportstack.h"
 
 #include <unwind.h>
 
@@ -37,7 +38,11 @@ void Raise(const Exception& error, StepSite site)
   RaisedFailure failure;
   failure.error = &error;
   failure.failureAddress = site.address;
-  StackWalk walk{&failure, false};
-  _Unwind_Backtrace(RecordFrame, &walk);
+  // Where the stack has no room for the walk, the failure goes without its
+  // callers rather than unreported (failure/reportstack.h).
+  if (HasRoomToWalkTheStack()) {
+    StackWalk walk{&failure, false};
+    _Unwind_Backtrace(RecordFrame, &walk);
+  }
   HandOver(failure);
 }
