@@ -65,7 +65,8 @@ int ExecutableBuildId(dl_phdr_info* info, std::size_t /*size*/, void* data)
   for (ElfW(Half) i = 0; i < info->dlpi_phnum && id.size == 0; ++i) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
     if (header.p_type == PT_NOTE) {
-      const auto* notes = reinterpret_cast<const unsigned char*>(info->dlpi_addr + header.p_vaddr);
+      // The image's load address plus the segment's: where the notes are in memory.
+      const auto* notes = reinterpret_cast<const unsigned char*>(info->dlpi_addr + header.p_vaddr); // NOLINT(performance-no-int-to-ptr)
       id = FindBuildId({notes, header.p_memsz});
     }
   }
@@ -88,7 +89,7 @@ BuildId FileBuildId(int descriptor)
   if (!ReadAt(descriptor, headers.data(), file.e_phnum * sizeof(ElfW(Phdr)), static_cast<off_t>(file.e_phoff))) {
     return {};
   }
-  for (const ElfW(Phdr)& header : std::span{headers.data(), file.e_phnum}) {
+  for (const ElfW(Phdr) & header : std::span{headers.data(), file.e_phnum}) {
     std::array<unsigned char, MaxNotes> notes;
     if (header.p_type != PT_NOTE || header.p_filesz > notes.size() ||
         !ReadAt(descriptor, notes.data(), header.p_filesz, static_cast<off_t>(header.p_offset))) {

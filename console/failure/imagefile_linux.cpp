@@ -8,9 +8,9 @@
 #include "imagefile.h"
 
 #include "buildid.h"
+#include "startedas.h"
 
 #include <fcntl.h>
-#include <sys/auxv.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +34,7 @@ ImageFile OpenRunningImage() noexcept
   if (const int descriptor = OpenAboveStandardStreams(KernelLink); descriptor >= 0) {
     return {descriptor, KernelLink};
   }
-  const auto* startedAs = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  const char* startedAs = StartedAsPath();
   if (startedAs == nullptr) {
     return {};
   }

@@ -10,10 +10,11 @@
 // where it is called.
 #include "reportstack.h"
 
+#include "startedas.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -57,7 +58,7 @@ void RunOnReportStack(void (*task)())
 bool HasRoomToWalkTheStack() noexcept
 {
   rlimit limit{};
-  const auto* startedAs = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  const char* startedAs = StartedAsPath();
   if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || startedAs == nullptr) {
     return true;
   }
