@@ -28,6 +28,13 @@ ProcessResult RunLimited(const std::string& program, const std::string& input)
   return RunProcess(command, input, options);
 }
 
+// A fleet of a million and a half vehicles, more than any limit here holds.
+const std::string& FleetInput()
+{
+  static const std::string input = FleetOf(1'500'000);
+  return input;
+}
+
 TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)
 {
   ExpectOutOfMemoryAtFirstPrompt(RunLimited("carfleet", AnswerLongerThan(Limit)));
@@ -35,11 +42,7 @@ TEST(MemoryLimit, AnswerLongerThanMemoryInCarfleet)
 
 TEST(MemoryLimit, FleetLargerThanMemory)
 {
-  std::string input;
-  for (int i = 0; i < 1'500'000; ++i) {
-    input += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
-  }
-  const ProcessResult result = RunLimited("carfleet", input);
+  const ProcessResult result = RunLimited("carfleet", FleetInput());
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 217);
@@ -83,25 +86,7 @@ struct SizeCase {
   std::size_t bytes;
 };
 
-// What outgrows memory: one answer longer than all of it, or the fleet.
-struct GrowthCase {
-  const char* name;
-  bool fleet;
-};
-
-const std::string& FleetInput()
-{
-  static const std::string input = [] {
-    std::string lines;
-    for (int i = 0; i < 1'500'000; ++i) {
-      lines += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
-    }
-    return lines;
-  }();
-  return input;
-}
-
-class ReportNamesUnderLimit : public ::testing::TestWithParam<std::tuple<LimitCase, SizeCase, GrowthCase>> {};
+class ReportNamesUnderLimit : public ::testing::TestWithParam<std::tuple<LimitCase, SizeCase, Outgrowth>> {};
 
 // The report's reserve of memory counts under each limit, so that giving it
 // back leaves the back-trace library room to read the debug information.
@@ -131,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, ReportNamesUnderLimit,
                                             ::testing::Values(SizeCase{"40MiB", std::size_t{40} << 20},
                                                               SizeCase{"72MiB", std::size_t{72} << 20},
                                                               SizeCase{"104MiB", std::size_t{104} << 20}),
-                                            ::testing::Values(GrowthCase{"OneHugeAnswer", false},
-                                                              GrowthCase{"FleetOutgrowsMemory", true})),
+                                            ::testing::Values(OneHugeAnswer, FleetOutgrowsMemory)),
                          CaseName{});
 
 } // namespace

@@ -5,6 +5,7 @@
 // the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
 #include "support/casename.h"
+#include "support/memoryexhaustion.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -74,33 +75,22 @@ struct HeapCase {
   std::size_t limit;
 };
 
-// What fills the heap: one answer longer than all of it, or the fleet.
-struct FillCase {
-  const char* name;
-  bool fleet;
-};
-
-class HeapLimitReport : public ::testing::TestWithParam<std::tuple<HeapCase, FillCase>> {};
+class HeapLimitReport : public ::testing::TestWithParam<std::tuple<HeapCase, Outgrowth>> {};
 
 // Whatever fills the heap, the reserve given back leaves the library room:
 // the report names main at the line that asked for memory (or the routine
 // it called there, then main).
 TEST_P(HeapLimitReport, NamesTheRoutinesWhereMemoryRanOut)
 {
-  const auto& [heap, fill] = GetParam();
+  const auto& [heap, growth] = GetParam();
   ProcessOptions options;
   options.limit = std::chrono::seconds{100};
   options.prepareChild = [limit = heap.limit] {
     ::setenv("VEHICULES_HEAP_LIMIT", std::to_string(limit).c_str(), 1);
   };
-  std::string input;
-  if (fill.fleet) {
-    for (std::size_t i = 0; i < heap.limit / 256; ++i) {
-      input += "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
-    }
-  } else {
-    input = std::string(heap.limit + (std::size_t{16} << 20), 'x') + "\n";
-  }
+  // The heap holds the report's reserve of 32 MiB too: a vehicle for each
+  // 256 bytes of the limit fills the rest several times over.
+  const std::string input = growth.fleet ? FleetOf(heap.limit / 256) : AnswerLongerThan(heap.limit);
   const ProcessResult result = RunProcess(ProgramCommand("heaplimit/carfleet"), input, options);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.status, 217);
@@ -111,8 +101,7 @@ TEST_P(HeapLimitReport, NamesTheRoutinesWhereMemoryRanOut)
 INSTANTIATE_TEST_SUITE_P(Limits, HeapLimitReport,
                          ::testing::Combine(::testing::Values(HeapCase{"40MiB", std::size_t{40} << 20},
                                                               HeapCase{"48MiB", std::size_t{48} << 20}),
-                                            ::testing::Values(FillCase{"OneHugeAnswer", false},
-                                                              FillCase{"FleetOutgrowsMemory", true})),
+                                            ::testing::Values(OneHugeAnswer, FleetOutgrowsMemory)),
                          CaseName{});
 
 } // namespace

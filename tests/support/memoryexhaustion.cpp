@@ -5,10 +5,22 @@
 #include "support/reportpattern.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 std::string AnswerLongerThan(std::size_t memory)
 {
   return std::string(memory + (std::size_t{16} << 20), 'S') + "\n";
+}
+
+std::string FleetOf(std::size_t vehicles)
+{
+  constexpr std::string_view Car = "o\n0\nA brand of thirty-two bytes ...\n1\n2\n";
+  std::string input;
+  input.reserve(vehicles * Car.size());
+  for (std::size_t i = 0; i < vehicles; ++i) {
+    input += Car;
+  }
+  return input;
 }
 
 void ExpectOutOfMemoryAtFirstPrompt(const ProcessResult& result, const std::string& trace)

@@ -12,6 +12,19 @@
 // carfleet's first answer, 16 MiB longer than `memory` bytes.
 std::string AnswerLongerThan(std::size_t memory);
 
+// carfleet's input for a fleet of `vehicles` cars with brands of 32 bytes,
+// never stopped: what a fleet that outgrows memory is made of.
+std::string FleetOf(std::size_t vehicles);
+
+// What outgrows carfleet's memory, as a case of a table: one answer longer
+// than all of it, or a fleet of more vehicles than it holds.
+struct Outgrowth {
+  const char* name;
+  bool fleet;
+};
+inline constexpr Outgrowth OneHugeAnswer{"OneHugeAnswer", false};
+inline constexpr Outgrowth FleetOutgrowsMemory{"FleetOutgrowsMemory", true};
+
 // Checks the run of carfleet on AnswerLongerThan: its end, and its report,
 // whose back-trace lines must match the pattern lines `trace`
 // (reportpattern.h).
