@@ -19,6 +19,15 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+
+void RunOnReportStack(void (*task)())
+{
+  task();
+}
+
+#else
+
 namespace {
 
 alignas(16) std::array<std::byte, ReportStackSize> reportStack;
@@ -37,9 +46,6 @@ void RunReportTask()
 
 void RunOnReportStack(void (*task)())
 {
-#if defined(__SANITIZE_ADDRESS__)
-  task();
-#else
   if (::getcontext(&report) != 0) {
     task();
     return;
@@ -52,8 +58,9 @@ void RunOnReportStack(void (*task)())
   if (::swapcontext(&caller, &report) != 0) {
     task();
   }
-#endif
 }
+
+#endif
 
 bool HasRoomToWalkTheStack() noexcept
 {

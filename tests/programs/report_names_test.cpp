@@ -2,7 +2,8 @@
 // that runs, and keeps its names wherever the program can still run: when
 // the program's files are renamed or replaced by another build while it
 // runs, when its path is long, when its source map is missing or another
-// build's, with no /proc, with no descriptor to spare and with little stack. Each run is
+// build's, with no /proc and with no descriptor to spare (and, among the
+// memory limits, with little stack: memory_limit_test.cpp). Each run is
 // carsheet's malformed age; its report must name the routines and lines of
 // the case, or, where nothing can be read, give the same addresses bare,
 // never another routine's name.
@@ -242,27 +243,6 @@ TEST(ReportNames, GivesTheAddressesBareWithNoDescriptorToSpare)
   ASSERT_FALSE(bare.timedOut);
   EXPECT_EQ(bare.status, 217);
   EXPECT_EQ(bare.err, Bare(named.err));
-}
-
-// A stack limit of 16 KiB, about what a normal run needs: reading the debug
-// information takes more than that, so the report runs on a stack of its
-// own. The stack starts at a random place, so each run is another case.
-TEST(ReportNames, WritesTheWholeReportAtASmallStackLimit)
-{
-  if (!RunsDirectly()) {
-    GTEST_SKIP() << "a case of the Linux programs run directly";
-  }
-  ProcessOptions options;
-  options.prepareChild = [] {
-    constexpr rlimit Small{std::size_t{16} << 10, std::size_t{16} << 10};
-    ::setrlimit(RLIMIT_STACK, &Small);
-  };
-  const std::string input = ReadBytes(MalformedAge.string() + ".in");
-  for (int run = 0; run < 16; ++run) {
-    const ProcessResult result = RunProcess(ProgramCommand("carsheet"), input, options);
-    EXPECT_EQ(result.signal, 0) << "run " << run;
-    ExpectMalformedAgeReport(result);
-  }
 }
 
 } // namespace
