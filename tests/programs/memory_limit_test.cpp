@@ -1,8 +1,6 @@
 // Memory exhaustion in the real programs, confined to a small address space
 // or a small data limit: every run ends with the out-of-memory report and
-// status 217, and the report names the routines where memory ran out. And a
-// report under a small stack limit.
-#include "support/casefiles.h"
+// status 217, and the report names the routines where memory ran out.
 #include "support/casename.h"
 #include "support/memoryexhaustion.h"
 #include "support/processrun.h"
@@ -11,10 +9,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <tuple>
 #include <vector>
 
@@ -100,6 +96,9 @@ TEST_P(ReportNamesUnderLimit, NamesTheRoutinesWhereMemoryRanOut)
   if (limit.limit == MemoryLimit::Data && LauncherKeepsMemory()) {
     GTEST_SKIP() << "the launcher keeps the program's memory: only its address space can be confined";
   }
+  if (size.bytes < (std::size_t{64} << 20) && LauncherKeepsMemory()) {
+    GTEST_SKIP() << "the launcher's range must hold the program's image and its 8 MiB stack too";
+  }
   ProcessOptions options;
   options.limit = std::chrono::seconds{60};
   const std::vector<std::string> command = ProgramCommandWithin("carfleet", size.bytes, options, limit.limit);
@@ -122,29 +121,5 @@ INSTANTIATE_TEST_SUITE_P(Limits, ReportNamesUnderLimit,
                                                               SizeCase{"104MiB", std::size_t{104} << 20}),
                                             ::testing::Values(OneHugeAnswer, FleetOutgrowsMemory)),
                          CaseName{});
-
-const std::filesystem::path MalformedAge = std::filesystem::path{SourceRoot()} / "tests/cases/carsheet/malformed_age";
-
-// A stack limit of 16 KiB, about what a normal run needs: reading the debug
-// information takes more than that, so the report runs on a stack of its
-// own. The stack starts at a random place, so each run is another case.
-TEST(StackLimit, WritesTheWholeReportAtSixteenKiB)
-{
-  if (LauncherKeepsMemory()) {
-    GTEST_SKIP() << "the launcher keeps the program's stack";
-  }
-  ProcessOptions options;
-  options.prepareChild = [] {
-    constexpr rlimit Small{std::size_t{16} << 10, std::size_t{16} << 10};
-    ::setrlimit(RLIMIT_STACK, &Small);
-  };
-  const std::string input = ReadBytes(MalformedAge.string() + ".in");
-  for (int run = 0; run < 16; ++run) {
-    const ProcessResult result = RunProcess(ProgramCommand("carsheet"), input, options);
-    EXPECT_EQ(result.signal, 0) << "run " << run;
-    EXPECT_EQ(result.status, 217) << "run " << run;
-    EXPECT_EQ(MatchReport(ReadBytes(MalformedAge.string() + ".err"), result.err), "") << result.err;
-  }
-}
 
 } // namespace

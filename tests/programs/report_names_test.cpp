@@ -2,39 +2,26 @@
 // that runs, and keeps its names wherever the program can still run: when
 // the program's files are renamed or replaced by another build while it
 // runs, when its path is long, when its source map is missing or another
-// build's, with no /proc and with no descriptor to spare (and, among the
-// memory limits, with little stack: memory_limit_test.cpp). Each run is
-// carsheet's malformed age; its report must name the routines and lines of
-// the case, or, where nothing can be read, give the same addresses bare,
-// never another routine's name.
+// build's (and where the process is narrowly confined: report_limits_test.cpp).
+// Each run is carsheet's malformed age; its report must name the routines and
+// lines of the case, never another routine's name.
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/descriptor.h"
+#include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
-#include "support/reportpattern.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/personality.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path MalformedAge = fs::path{SourceRoot()} / "tests/cases/carsheet/malformed_age";
-
-void ExpectMalformedAgeReport(const ProcessResult& result)
-{
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.status, 217);
-  EXPECT_EQ(MatchReport(ReadBytes(MalformedAge.string() + ".err"), result.err), "") << result.err;
-}
 
 // The files a program is made of on its platform: the executable, or in
 // WebAssembly the script, the module and its source map.
@@ -104,7 +91,7 @@ ProcessResult RunChangedAtFirstPrompt(const std::vector<std::string>& command, c
   while (!result.out.ends_with("Marque = ") && ReadOnce(output.test.Get(), result.out, 4096, Limit)) {
   }
   change();
-  const std::string answers = ReadBytes(MalformedAge.string() + ".in");
+  const std::string answers = MalformedAgeInput();
   EXPECT_EQ(::write(input.test.Get(), answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
   input.test.Close();
   while (ReadOnce(error.test.Get(), result.err, 4096, Limit)) {
@@ -166,83 +153,8 @@ TEST(ReportNames, NamesTheRoutinesOfAProgramOnALongPath)
     directory /= std::string(200, 'v');
   }
   const ProgramCopy copy{directory};
-  ExpectMalformedAgeReport(RunProcess(copy.Command(), ReadBytes(MalformedAge.string() + ".in")));
+  ExpectMalformedAgeReport(RunProcess(copy.Command(), MalformedAgeInput()));
   fs::remove_all(top);
-}
-
-// The report with its routine names, files and lines taken out: the
-// addresses alone, in their order.
-std::string Bare(const std::string& report)
-{
-  std::string bare;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::string line = report.substr(start, end - start);
-    if (line.starts_with("  $")) {
-      line.resize(std::min<std::size_t>(line.size(), 19));
-    }
-    bare += line + "\r\n";
-  }
-  return bare;
-}
-
-// The same addresses from run to run: no random placement of the program.
-void FixedAddresses()
-{
-  ::personality(ADDR_NO_RANDOMIZE);
-}
-
-bool CanHideProc()
-{
-  return RunProcess({"/bin/sh", "-c", "exec unshare --map-root-user --mount true"}, "").status == 0;
-}
-
-// The program's own environment, not the launcher's: these are cases of the
-// Linux programs run directly.
-bool RunsDirectly()
-{
-  return ProgramsPlatform() == Platform::Linux && !LauncherKeepsMemory();
-}
-
-// No /proc (a file system mounted over it): the program finds its file by the
-// path it was started by.
-TEST(ReportNames, NamesTheRoutinesWithoutProc)
-{
-  if (!RunsDirectly()) {
-    GTEST_SKIP() << "a case of the Linux programs run directly";
-  }
-  if (!CanHideProc()) {
-    GTEST_SKIP() << "no mount namespace can be made here (unshare refused)";
-  }
-  const std::vector<std::string> command{
-      "/bin/sh", "-c",
-      "exec unshare --map-root-user --mount /bin/sh -c 'mount -t tmpfs none /proc && exec \"$0\"' \"$0\"",
-      ProgramPath("carsheet")};
-  ExpectMalformedAgeReport(RunProcess(command, ReadBytes(MalformedAge.string() + ".in")));
-}
-
-// No descriptor to spare from the start: nothing can be read, and the report
-// gives the addresses of a normal report, bare, in the same order.
-TEST(ReportNames, GivesTheAddressesBareWithNoDescriptorToSpare)
-{
-  if (!RunsDirectly()) {
-    GTEST_SKIP() << "a case of the Linux programs run directly";
-  }
-  const std::string input = ReadBytes(MalformedAge.string() + ".in");
-  ProcessOptions plain;
-  plain.prepareChild = FixedAddresses;
-  const ProcessResult named = RunProcess(ProgramCommand("carsheet"), input, plain);
-  ExpectMalformedAgeReport(named);
-  ProcessOptions limited;
-  limited.prepareChild = [] {
-    FixedAddresses();
-    const rlimit three{3, 3};
-    ::setrlimit(RLIMIT_NOFILE, &three);
-  };
-  const ProcessResult bare = RunProcess(ProgramCommand("carsheet"), input, limited);
-  ASSERT_FALSE(bare.timedOut);
-  EXPECT_EQ(bare.status, 217);
-  EXPECT_EQ(bare.err, Bare(named.err));
 }
 
 } // namespace

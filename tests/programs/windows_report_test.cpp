@@ -5,6 +5,7 @@
 // the same routines, files and lines as anywhere else.
 #include "support/casefiles.h"
 #include "support/casename.h"
+#include "support/malformedage.h"
 #include "support/memoryexhaustion.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
@@ -18,20 +19,11 @@
 
 namespace {
 
-const std::filesystem::path MalformedAge = std::filesystem::path{SourceRoot()} / "tests/cases/carsheet/malformed_age";
-
-void ExpectMalformedAgeReport(const ProcessResult& result)
-{
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.status, 217);
-  EXPECT_EQ(MatchReport(ReadBytes(MalformedAge.string() + ".err"), result.err), "") << result.err;
-}
-
 // relocated/carsheet runs carsheet's body from a DLL linked at the base its
 // executable occupies, so the loader puts the DLL elsewhere.
 TEST(WindowsReport, NamesRoutinesInCodeTheLoaderMoved)
 {
-  const ProcessResult result = RunProcess(ProgramCommand("relocated/carsheet"), ReadBytes(MalformedAge.string() + ".in"));
+  const ProcessResult result = RunProcess(ProgramCommand("relocated/carsheet"), MalformedAgeInput());
   ExpectMalformedAgeReport(result);
   EXPECT_FALSE(result.err.starts_with("An unhandled exception occurred at $0000000140"))
       << "the body was not moved: this case shows nothing";
@@ -48,7 +40,7 @@ TEST(WindowsReport, NamesRoutinesOfAProgramOnANonAnsiPath)
   ProcessOptions options;
   // Wine reads the Unix path in the locale's encoding.
   options.prepareChild = InLocale("C.UTF-8");
-  const ProcessResult result = RunProcess(command, ReadBytes(MalformedAge.string() + ".in"), options);
+  const ProcessResult result = RunProcess(command, MalformedAgeInput(), options);
   std::filesystem::remove_all(directory);
   ExpectMalformedAgeReport(result);
 }
