@@ -49,9 +49,6 @@ private:
   StandardOutputSink output_;
 };
 
-} // namespace
-
-namespace {
 
 // The failure being reported, for the report's own stack (failure/reportstack.h).
 const RaisedFailure* reported = nullptr;
