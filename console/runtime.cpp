@@ -49,7 +49,6 @@ private:
   StandardOutputSink output_;
 };
 
-
 // The failure being reported, for the report's own stack (failure/reportstack.h).
 const RaisedFailure* reported = nullptr;
 
