@@ -5,6 +5,7 @@
 #include "codes/runtimecodes.h"
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/inoutres.h"
 #include "support/casename.h"
 #include "support/consolefixture.h"
 #include "support/plainreader.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,12 +84,10 @@ TEST_P(IntegerToken, ParsesToItsValue)
 
 class IntegerEntryTest : public ConsoleTest {
 protected:
-  // One integer entry read from the whole input `input`: it gives `value`,
-  // or, when that is empty, fails as malformed and leaves the destination as
-  // it was.
-  void ExpectEntry(const std::string& input, std::optional<Longint> value)
+  // The next integer entry of the input: it gives `value`, or, when that is
+  // empty, fails as malformed and leaves the destination as it was.
+  void ExpectEntry(std::optional<Longint> value)
   {
-    Input(input);
     Longint destination = 777;
     if (value) {
       ReadIntegerLine(destination);
@@ -101,16 +101,82 @@ protected:
   }
 };
 
-class IntegerTokenEntry : public IntegerEntryTest, public ::testing::WithParamInterface<TokenCase> {};
+// Where the token's line stands when its entry is read. A few decimal digits
+// take the road each name gives; every other token is found and converted
+// step by step, wherever it stands. Each arrangement must give the token's
+// value, or fail as malformed, and take its line whole.
+struct Arrangement {
+  const char* name;
+  std::string before;  // a line read as an entry (of 1) before the token's
+  std::string lineEnd; // after the token
+  std::size_t refill;
+};
+
+const Arrangement Arrangements[] = {
+    // The entry's own refill brings the line: the one pass over the refill.
+    {"one_pass_after_refill", "", "\n", 256},
+    // The line already in the buffer: the one pass that takes it, LF and all.
+    {"one_pass_in_buffer", "1\n", "\n", 256},
+    // In the buffer, but with CR LF: the one pass over the refill, then the
+    // line end discarded step by step.
+    {"one_pass_then_cr_lf", "1\n", "\r\n", 256},
+    // One byte a refill: the token gathered across refills.
+    {"gathered_across_refills", "1\n", "\n", 1},
+    // The token ends the input: gathered up to the refill that finds the end.
+    {"gathered_to_end_of_input", "1\n", "", 256},
+};
+
+class IntegerTokenEntry : public IntegerEntryTest,
+                          public ::testing::WithParamInterface<std::tuple<TokenCase, Arrangement>> {
+protected:
+  // Opens the input of the arrangement and reads the entry before the token's.
+  void Arrange()
+  {
+    const auto& [token, arrangement] = GetParam();
+    Input(arrangement.before + token.token + arrangement.lineEnd, arrangement.refill);
+    if (!arrangement.before.empty()) {
+      Longint before = 0;
+      ReadIntegerLine(before);
+      ASSERT_EQ(before, 1);
+    }
+  }
+};
 
 TEST_P(IntegerTokenEntry, GivesTheLow32Bits)
 {
-  const std::optional<std::int64_t>& value = GetParam().value;
-  ExpectEntry(GetParam().token + "\n", value ? std::optional{Low32Bits(*value)} : std::nullopt);
+  const auto& [token, arrangement] = GetParam();
+  Arrange();
+  ExpectEntry(token.value ? std::optional{Low32Bits(*token.value)} : std::nullopt);
+  if (token.value) {
+    EXPECT_EQ(Consumed(), arrangement.before.size() + token.token.size() + arrangement.lineEnd.size())
+        << "the entry takes its whole line";
+  }
+}
+
+// A pending error stops every road before it takes a byte: the entry raises
+// that error and leaves its destination as it was, and the next entry reads
+// the line as if nothing had happened.
+TEST_P(IntegerTokenEntry, APendingErrorRaisesAndTakesNothing)
+{
+  const auto& [token, arrangement] = GetParam();
+  Arrange();
+  const std::size_t consumed = Consumed();
+  InOutRes = inoutcode::DiskFull;
+  Longint destination = 777;
+  const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(destination); });
+  EXPECT_EQ(failure.message, "Disk Full");
+  EXPECT_EQ(destination, 777);
+  EXPECT_EQ(Consumed(), consumed);
+  if (token.value) {
+    ReadIntegerLine(destination);
+    EXPECT_EQ(destination, Low32Bits(*token.value));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerToken, ::testing::ValuesIn(Tokens), CaseName{});
-INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerTokenEntry, ::testing::ValuesIn(Tokens), CaseName{});
+INSTANTIATE_TEST_SUITE_P(NumberSyntax, IntegerTokenEntry,
+                         ::testing::Combine(::testing::ValuesIn(Tokens), ::testing::ValuesIn(Arrangements)),
+                         CaseName{});
 
 // Every token of up to three bytes, every byte value included: each sign,
 // prefix and digit next to each other, and every mistake among them.
@@ -141,7 +207,8 @@ class IntegerEntry : public IntegerEntryTest, public ::testing::WithParamInterfa
 
 TEST_P(IntegerEntry, GivesItsLongint)
 {
-  ExpectEntry(GetParam().input, GetParam().value);
+  Input(GetParam().input);
+  ExpectEntry(GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,6 +37,11 @@ void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
   Open();
 }
 
+std::size_t ConsoleTest::Consumed() const
+{
+  return source_->Delivered() - console.input.Available().size();
+}
+
 void ConsoleTest::Open()
 {
   OpenConsole(*source_, sink_, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});

@@ -5,6 +5,7 @@
 #include "failure/raise.h"
 #include "support/fakestreams.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +29,8 @@ protected:
   // Reopens the console on `source`, which the fixture then owns.
   void Input(std::unique_ptr<ScriptedSource> source);
 
+  // How many bytes of the input the reads so far have taken.
+  std::size_t Consumed() const;
   std::string Output() const { return sink_.Bytes(); }
   RecordingSink& Sink() { return sink_; }
   ScriptedSource& Source() { return *source_; }
