@@ -2,10 +2,13 @@
 // input, refill boundaries.
 #include "codes/runtimecodes.h"
 #include "console/readline.h"
+#include "failure/inoutres.h"
+#include "support/casename.h"
 #include "support/consolefixture.h"
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,6 +38,128 @@ TEST_F(LineRead, ThreeLineEndsReadAlikeAndLfCrIsTwo)
     EXPECT_EQ(LongLines(6), (Lines{"a", "b", "c", "d", "", "e"}));
   }
 }
+
+// A line, with its end, and the line after it: what each read gives of
+// them, wherever the line stands.
+struct LineCase {
+  const char* name;
+  std::string line; // its bytes and its end
+  std::string text; // what a read of it gives
+  bool nextThere = true;
+};
+
+const LineCase LineCases[] = {
+    {"empty", "\n", ""},
+    {"text", "Alpha\n", "Alpha"},
+    {"cr_lf", "Alpha\r\n", "Alpha"},
+    {"lone_cr", "Alpha\r", "Alpha"},
+    {"lf_then_cr_an_empty_line", "Alpha\n\r", "Alpha"},
+    {"control_bytes_and_high_bytes", std::string{"\t\x01\x19\x1b\x7f\x80\xff\x00z\n", 10}, std::string{"\t\x01\x19\x1b\x7f\x80\xff\x00z", 9}},
+    {"ctrl_z_ends_it_and_stays", "Alpha\x1a\n", "Alpha", false},
+    {"of_200_bytes", std::string(200, 'w') + "\n", std::string(200, 'w')},
+};
+
+// Where the line stands when it is read. A line ended by LF takes the road
+// each name gives; any other line is gathered step by step.
+struct LineArrangement {
+  const char* name;
+  std::string before; // a line read before
+  std::size_t refill;
+};
+
+const LineArrangement LineArrangements[] = {
+    // The read's own refill brings the line: gathered step by step.
+    {"stepwise_after_refill", "", 256},
+    // The line already in the buffer: taken whole where it lies.
+    {"whole_in_buffer", "first\n", 256},
+    // One byte a refill: gathered across refills.
+    {"stepwise_across_refills", "first\n", 1},
+};
+
+enum class LineReadKind {
+  Short,
+  Long,
+  Skip,
+};
+
+class LineRoad : public ConsoleTest,
+                 public ::testing::WithParamInterface<std::tuple<LineCase, LineArrangement>> {
+protected:
+  // Opens the input of the arrangement and reads the line before.
+  void Arrange()
+  {
+    const auto& [tested, arrangement] = GetParam();
+    Input(arrangement.before + tested.line + "next\n", arrangement.refill);
+    if (!arrangement.before.empty()) {
+      ASSERT_EQ(Read(LineReadKind::Short), "first");
+    }
+  }
+  // Reads a line by `kind`; returns what its destination then holds (Skip:
+  // the empty text).
+  std::string Read(LineReadKind kind)
+  {
+    shortLine_.Assign("stale");
+    longLine_ = "stale";
+    switch (kind) {
+    case LineReadKind::Short: ReadShortLine(shortLine_); break;
+    case LineReadKind::Long: static_cast<void>(ReadLongLine(longLine_)); break;
+    case LineReadKind::Skip: SkipLine(); break;
+    }
+    return Destination(kind);
+  }
+  // What the last read by `kind` left in its destination, also when it raised.
+  std::string Destination(LineReadKind kind) const
+  {
+    switch (kind) {
+    case LineReadKind::Short: return std::string{shortLine_.View()};
+    case LineReadKind::Long: return longLine_;
+    case LineReadKind::Skip: return "";
+    }
+    return "unknown read";
+  }
+  // The line after the one read: "next", or the empty text after a Ctrl-Z.
+  std::string Next() const { return std::get<0>(GetParam()).nextThere ? "next" : ""; }
+
+private:
+  ShortString shortLine_;
+  AnsiString longLine_;
+};
+
+TEST_P(LineRoad, EveryReadGivesTheLineAndLeavesTheNext)
+{
+  const LineCase& tested = std::get<0>(GetParam());
+  for (const LineReadKind kind : {LineReadKind::Short, LineReadKind::Long, LineReadKind::Skip}) {
+    SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(kind));
+    Arrange();
+    EXPECT_EQ(Escaped(Read(kind)), Escaped(kind == LineReadKind::Skip ? "" : tested.text));
+    const bool emptyLineAfter = tested.line.ends_with("\n\r");
+    if (emptyLineAfter) {
+      EXPECT_EQ(Read(LineReadKind::Long), "");
+    }
+    EXPECT_EQ(Read(LineReadKind::Long), Next());
+  }
+}
+
+// A pending error stops every road before it takes a byte: the read raises
+// that error and gives the empty text, and the next read finds the line.
+TEST_P(LineRoad, APendingErrorRaisesAndTakesNothing)
+{
+  const LineCase& tested = std::get<0>(GetParam());
+  for (const LineReadKind kind : {LineReadKind::Short, LineReadKind::Long, LineReadKind::Skip}) {
+    SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(kind));
+    Arrange();
+    const std::size_t consumed = Consumed();
+    InOutRes = inoutcode::DiskFull;
+    EXPECT_EQ(ExpectFailure([&] { Read(kind); }).message, "Disk Full");
+    EXPECT_EQ(Destination(kind), "");
+    EXPECT_EQ(Consumed(), consumed);
+    EXPECT_EQ(Escaped(Read(LineReadKind::Long)), Escaped(tested.text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LineRoad,
+                         ::testing::Combine(::testing::ValuesIn(LineCases), ::testing::ValuesIn(LineArrangements)),
+                         CaseName{});
 
 TEST_F(LineRead, CrAtTheEndOfOneRefillLfAtTheStartOfTheNext)
 {
