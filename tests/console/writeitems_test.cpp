@@ -5,10 +5,13 @@
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
+#include "support/casename.h"
 #include "support/consolefixture.h"
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -125,6 +128,93 @@ TEST_F(WriteStatementTest, EveryStatementShapeReportsAFailedWrite)
     }
   }
 }
+
+// A write statement and the bytes it writes, no more than the buffer holds.
+struct StatementCase {
+  std::string name;
+  std::function<void()> write;
+  std::string bytes;
+};
+
+std::vector<StatementCase> Statements()
+{
+  std::vector<StatementCase> statements = {
+      {"text", [] { WriteItems("Marque = "); }, "Marque = "},
+      {"empty_text", [] { WriteItems(""); }, ""},
+      {"text_line", [] { WriteLineItems("**"); }, "**\r\n"},
+      {"empty_line", [] { WriteLineItems(""); }, "\r\n"},
+      {"short_string_line", [] { WriteLineItems(ShortString{"Alpha"}); }, "Alpha\r\n"},
+      {"longint", [] { WriteItems(Longint{-2147483647 - 1}); }, "-2147483648"},
+      {"longint_line", [] { WriteLineItems(Longint{42}); }, "42\r\n"},
+      {"double", [] { WriteItems(260.0); }, " 2.6000000000000000E+002"},
+      {"double_line", [] { WriteLineItems(-0.0); }, "-0.0000000000000000E+000\r\n"},
+      {"two_items_line", [] { WriteLineItems("Cubage : ", Longint{1500}); }, "Cubage : 1500\r\n"},
+  };
+  // Texts of each size that the copy into the buffer treats apart, up to the
+  // longest that fits with its line end, and one that fits only without.
+  for (const std::size_t size : {1U, 2U, 3U, 4U, 7U, 8U, 9U, 16U, 17U, 32U, 33U, 64U, 65U, 254U}) {
+    std::string text(size, 'a');
+    text.back() = 'z';
+    statements.push_back({"text_line_of_" + std::to_string(size), [text] { WriteLineItems(text); }, text + "\r\n"});
+  }
+  const std::string text255(255, 'y');
+  statements.push_back({"text_of_255", [text255] { WriteItems(text255); }, text255});
+  return statements;
+}
+
+// What a statement finds. A statement of one item that fits the empty
+// buffer with a line end is written at once, as nearly every one is; it goes
+// through the buffer, item by item, after bytes left there or under a pending
+// error. Several items, or 255 bytes, go through the buffer whatever they
+// find.
+enum class StatementRoad {
+  AtOnce,
+  AfterBytesInTheBuffer,
+  PendingError,
+};
+
+struct StatementArrangement {
+  const char* name;
+  StatementRoad road;
+};
+
+class WriteRoad : public ConsoleTest,
+                  public ::testing::WithParamInterface<std::tuple<StatementCase, StatementArrangement>> {};
+
+TEST_P(WriteRoad, WritesTheStatementsBytes)
+{
+  const auto& [statement, arrangement] = GetParam();
+  switch (arrangement.road) {
+  case StatementRoad::AtOnce:
+    statement.write();
+    EXPECT_EQ(Sink().writes, statement.bytes.empty() ? Writes{} : Writes{statement.bytes});
+    break;
+  case StatementRoad::AfterBytesInTheBuffer:
+    // Only a test leaves bytes in the buffer between statements.
+    console.output.Append("left ");
+    statement.write();
+    EXPECT_EQ(Escaped(Output()), Escaped("left " + statement.bytes));
+    break;
+  case StatementRoad::PendingError:
+    InOutRes = inoutcode::InvalidInput;
+    EXPECT_EQ(ExpectFailure(statement.write).message, "Invalid input");
+    EXPECT_TRUE(Sink().writes.empty());
+    statement.write();
+    EXPECT_EQ(Escaped(Output()), Escaped(statement.bytes)) << "the statement after writes as ever";
+    break;
+  }
+  EXPECT_EQ(InOutRes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, WriteRoad,
+    ::testing::Combine(::testing::ValuesIn(Statements()),
+                       ::testing::Values(StatementArrangement{"at_once", StatementRoad::AtOnce},
+                                         StatementArrangement{"through_the_buffer_after_bytes_left",
+                                                              StatementRoad::AfterBytesInTheBuffer},
+                                         StatementArrangement{"through_the_buffer_under_a_pending_error",
+                                                              StatementRoad::PendingError})),
+    CaseName{});
 
 TEST_F(WriteStatementTest, AShortCountIsCompleteOnAUnicodeConsole)
 {
