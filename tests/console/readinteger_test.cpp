@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadsCase{"tokens_cut_at_255", std::string(300, '0') + "5\n" + std::string(254, '0') + "7x\n", "ii"},
         ReadsCase{"blank_lines_before_a_token", std::string(300, '\n') + "  5\nnext", "is"},
         ReadsCase{"ctrl_z_stays", "12\03234\nmore\n", "iislk"},
+        ReadsCase{"ctrl_z_in_the_rest_of_an_entry_line", "Alpha\n10 x\032\n7\n\n", "siik"},
         ReadsCase{"skips_then_malformed", "one\ntwo\n1.5\nthree\n", "kkis"}),
     CaseName{});
 

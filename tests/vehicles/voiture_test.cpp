@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         TaxCase{"near_263_33", Kind::Utility, "10\n7\n333\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.6332999999999998E+002"}},
         TaxCase{"negative", Kind::Utility, "10\n7\n-1\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.5999000000000001E+002"}},
         TaxCase{"smallest", Kind::Utility, "10\n7\n-2147483648\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = "-2.1474576480000000E+007"}},
+        // Not exact in binary32: taken there, Cubage would give 168032.16.
+        TaxCase{"cubage_inexact_in_binary32", Kind::Utility, "10\n7\n16777217\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 1.6803217000000001E+005"}},
         // Fused into one multiply-add, this would be 292.08999999999997.
         TaxCase{"product_rounded_before_the_sum", Kind::Utility, "10\n7\n3209\n", {.inStatic = " 2.6000000000000000E+002", .inVirtual = " 2.9209000000000003E+002"}}),
     CaseName{});
