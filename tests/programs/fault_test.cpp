@@ -4,6 +4,7 @@
 // program's first write or first read, whichever the fault hits.
 #include "support/casefiles.h"
 #include "support/casename.h"
+#include "support/descriptor.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -12,8 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -98,6 +101,19 @@ void OutputToFileAtItsSizeLimit()
   ::unlink(path.c_str());
 }
 
+// Standard input a socket whose peer has reset the connection: a failed read
+// that no code of its own names (ECONNRESET).
+void InputSocketResetByPeer()
+{
+  StreamEnds socket = OpenLoopbackStream();
+  const linger none{1, 0}; // closed with no time to linger: the peer resets
+  ::setsockopt(socket.test.Get(), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+  socket.test.Close();
+  pollfd reset{socket.program.Get(), POLLIN, 0};
+  ::poll(&reset, 1, 10'000); // the reset has arrived
+  ::dup2(socket.program.Get(), 0);
+}
+
 const FaultCase Faults[] = {
     {.name = "output_closed",
      .prepareChild = [] { ::close(1); },
@@ -133,6 +149,12 @@ const FaultCase Faults[] = {
      .feedInput = false,
      .failing = FailingStep::FirstRead,
      .message = "Access denied",
+     .underNode = true},
+    {.name = "input_socket_reset_by_peer",
+     .prepareChild = InputSocketResetByPeer,
+     .feedInput = false,
+     .failing = FailingStep::FirstRead,
+     .message = "Read fault",
      .underNode = true},
     {.name = "report_cannot_be_written",
      .prepareChild =

@@ -12,13 +12,10 @@
 #include "support/processwatch.h"
 #include "support/programcommand.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -43,25 +40,11 @@ StreamEnds OutputTerminal()
   return terminal;
 }
 
-// A loopback TCP stream with the smallest buffers, so that the program's
-// writes are taken a part at a time.
 StreamEnds OutputSocket()
 {
-  const int smallest = 1;
-  Descriptor listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-  ::setsockopt(listener.Get(), SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  EXPECT_EQ(::bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
-  EXPECT_EQ(::listen(listener.Get(), 1), 0);
-  ::getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
-  Descriptor program{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-  ::setsockopt(program.Get(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  EXPECT_EQ(::connect(program.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
-  Descriptor test{::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC)};
-  return {std::move(program), std::move(test)};
+  StreamEnds socket = OpenLoopbackStream(true);
+  EXPECT_TRUE(socket.test.IsOpen()) << "no loopback stream here";
+  return socket;
 }
 
 // Writes all of `bytes` to the test's end of a stream, which blocks until

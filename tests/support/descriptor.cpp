@@ -1,10 +1,13 @@
 // The test's descriptors; see descriptor.h.
 #include "support/descriptor.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +50,36 @@ StreamEnds OpenTerminal()
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   ::tcsetattr(terminal, TCSANOW, &mode);
   return {Descriptor{terminal}, Descriptor{master}};
+}
+
+StreamEnds OpenLoopbackStream(bool smallBuffers)
+{
+  const int smallest = 1; // raised by the system to its own least
+  const Descriptor listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  if (smallBuffers) {
+    ::setsockopt(listener.Get(), SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  auto* const named = reinterpret_cast<sockaddr*>(&address);
+  if (::bind(listener.Get(), named, length) != 0 || ::listen(listener.Get(), 1) != 0 ||
+      ::getsockname(listener.Get(), named, &length) != 0) {
+    return {};
+  }
+  Descriptor program{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+  if (smallBuffers) {
+    ::setsockopt(program.Get(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  }
+  if (::connect(program.Get(), named, length) != 0) {
+    return {};
+  }
+  Descriptor test{::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC)};
+  if (!test.IsOpen()) {
+    return {};
+  }
+  return {std::move(program), std::move(test)};
 }
 
 bool ReadOnce(int fd, std::string& into, std::size_t most, std::chrono::milliseconds limit)

@@ -51,6 +51,12 @@ StreamEnds OpenPipe(Direction direction);
 // end is open when no pseudo-terminal can be had here.
 StreamEnds OpenTerminal();
 
+// A loopback TCP stream. With `smallBuffers`, the program's end sends and
+// the test's end receives through the smallest buffers the system allows, so
+// that the program's writes are taken a part at a time. Neither end is open
+// when no such stream can be had here.
+StreamEnds OpenLoopbackStream(bool smallBuffers = false);
+
 // Waits up to `limit` for `fd` to have something to read, then reads once,
 // up to `most` bytes, onto the end of `into`. False when nothing came or at
 // the end of the stream.
