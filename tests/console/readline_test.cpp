@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,9 +44,9 @@ TEST_F(LineRead, ThreeLineEndsReadAlikeAndLfCrIsTwo)
 // them, wherever the line stands.
 struct LineCase {
   const char* name;
-  std::string line; // its bytes and its end
-  std::string text; // what a read of it gives
-  bool nextThere = true;
+  std::string line;                           // its bytes and its end
+  std::string text;                           // what a read of it gives
+  std::vector<std::string> following{"next"}; // what long reads give after it
 };
 
 const LineCase LineCases[] = {
@@ -53,9 +54,9 @@ const LineCase LineCases[] = {
     {"text", "Alpha\n", "Alpha"},
     {"cr_lf", "Alpha\r\n", "Alpha"},
     {"lone_cr", "Alpha\r", "Alpha"},
-    {"lf_then_cr_an_empty_line", "Alpha\n\r", "Alpha"},
+    {"lf_then_cr_an_empty_line", "Alpha\n\r", "Alpha", {"", "next"}},
     {"control_bytes_and_high_bytes", std::string{"\t\x01\x19\x1b\x7f\x80\xff\x00z\n", 10}, std::string{"\t\x01\x19\x1b\x7f\x80\xff\x00z", 9}},
-    {"ctrl_z_ends_it_and_stays", "Alpha\x1a\n", "Alpha", false},
+    {"ctrl_z_ends_it_and_stays", "Alpha\x1a\n", "Alpha", {"", ""}},
     {"of_200_bytes", std::string(200, 'w') + "\n", std::string(200, 'w')},
 };
 
@@ -80,6 +81,12 @@ enum class LineReadKind {
   Short,
   Long,
   Skip,
+};
+
+constexpr std::pair<LineReadKind, const char*> LineReads[] = {
+    {LineReadKind::Short, "ReadShortLine"},
+    {LineReadKind::Long, "ReadLongLine"},
+    {LineReadKind::Skip, "SkipLine"},
 };
 
 class LineRoad : public ConsoleTest,
@@ -117,8 +124,6 @@ protected:
     }
     return "unknown read";
   }
-  // The line after the one read: "next", or the empty text after a Ctrl-Z.
-  std::string Next() const { return std::get<0>(GetParam()).nextThere ? "next" : ""; }
 
 private:
   ShortString shortLine_;
@@ -128,15 +133,13 @@ private:
 TEST_P(LineRoad, EveryReadGivesTheLineAndLeavesTheNext)
 {
   const LineCase& tested = std::get<0>(GetParam());
-  for (const LineReadKind kind : {LineReadKind::Short, LineReadKind::Long, LineReadKind::Skip}) {
-    SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(kind));
+  for (const auto& [kind, read] : LineReads) {
+    SCOPED_TRACE(read);
     Arrange();
     EXPECT_EQ(Escaped(Read(kind)), Escaped(kind == LineReadKind::Skip ? "" : tested.text));
-    const bool emptyLineAfter = tested.line.ends_with("\n\r");
-    if (emptyLineAfter) {
-      EXPECT_EQ(Read(LineReadKind::Long), "");
+    for (const std::string& following : tested.following) {
+      EXPECT_EQ(Read(LineReadKind::Long), following);
     }
-    EXPECT_EQ(Read(LineReadKind::Long), Next());
   }
 }
 
@@ -145,8 +148,8 @@ TEST_P(LineRoad, EveryReadGivesTheLineAndLeavesTheNext)
 TEST_P(LineRoad, APendingErrorRaisesAndTakesNothing)
 {
   const LineCase& tested = std::get<0>(GetParam());
-  for (const LineReadKind kind : {LineReadKind::Short, LineReadKind::Long, LineReadKind::Skip}) {
-    SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(kind));
+  for (const auto& [kind, read] : LineReads) {
+    SCOPED_TRACE(read);
     Arrange();
     const std::size_t consumed = Consumed();
     InOutRes = inoutcode::DiskFull;
