@@ -133,8 +133,8 @@ private:
 TEST_P(LineRoad, EveryReadGivesTheLineAndLeavesTheNext)
 {
   const LineCase& tested = std::get<0>(GetParam());
-  for (const auto& [kind, read] : LineReads) {
-    SCOPED_TRACE(read);
+  for (const auto& [kind, name] : LineReads) {
+    SCOPED_TRACE(name);
     Arrange();
     EXPECT_EQ(Escaped(Read(kind)), Escaped(kind == LineReadKind::Skip ? "" : tested.text));
     for (const std::string& following : tested.following) {
@@ -148,12 +148,12 @@ TEST_P(LineRoad, EveryReadGivesTheLineAndLeavesTheNext)
 TEST_P(LineRoad, APendingErrorRaisesAndTakesNothing)
 {
   const LineCase& tested = std::get<0>(GetParam());
-  for (const auto& [kind, read] : LineReads) {
-    SCOPED_TRACE(read);
+  for (const auto& [kind, name] : LineReads) {
+    SCOPED_TRACE(name);
     Arrange();
     const std::size_t consumed = Consumed();
     InOutRes = inoutcode::DiskFull;
-    EXPECT_EQ(ExpectFailure([&] { Read(kind); }).message, "Disk Full");
+    EXPECT_EQ(ExpectFailure([&, kind = kind] { Read(kind); }).message, "Disk Full");
     EXPECT_EQ(Destination(kind), "");
     EXPECT_EQ(Consumed(), consumed);
     EXPECT_EQ(Escaped(Read(LineReadKind::Long)), Escaped(tested.text));
