@@ -155,6 +155,7 @@ const FaultCase Faults[] = {
      .feedInput = false,
      .failing = FailingStep::FirstRead,
      .message = "Read fault",
+     .underWine = true,
      .underNode = true},
     {.name = "report_cannot_be_written",
      .prepareChild =
