@@ -1,5 +1,6 @@
 // Integer entries: the number syntax, checked in the parser and in the
-// entry, which share one table of tokens; every short token and whole reads
+// entry, which share one table of tokens, the entry's from every place its
+// line can stand and under a pending error; every short token and whole reads
 // at the refill boundaries against the plain reference; the token cut, what
 // is passed over before the token, and what each entry leaves of the input.
 #include "codes/runtimecodes.h"
@@ -117,8 +118,8 @@ const Arrangement Arrangements[] = {
     {"one_pass_after_refill", "", "\n", 256},
     // The line already in the buffer: the one pass that takes it, LF and all.
     {"one_pass_in_buffer", "1\n", "\n", 256},
-    // In the buffer, but with CR LF: the one pass over the refill, then the
-    // line end discarded step by step.
+    // In the buffer, but with CR LF: the same pass as after a refill, which
+    // stops at the CR; the line end is then discarded step by step.
     {"one_pass_then_cr_lf", "1\n", "\r\n", 256},
     // One byte a refill: the token gathered across refills.
     {"gathered_across_refills", "1\n", "\n", 1},

@@ -1,5 +1,6 @@
 // Line reads and SkipLine: the line ends, the 255-byte cut, Ctrl-Z, the end of
-// input, refill boundaries.
+// input, refill boundaries; each line read from its own refill, from the
+// buffer and across refills, and under a pending error.
 #include "codes/runtimecodes.h"
 #include "console/readline.h"
 #include "failure/inoutres.h"

@@ -1,5 +1,6 @@
 // Write statements: the bytes of each item kind, one write per statement, the
-// 256-byte buffer, and failed or short writes.
+// 256-byte buffer, and failed or short writes; each statement written at once
+// and through the buffer, which must agree.
 #include "console/readline.h"
 #include "console/writeitems.h"
 #include "failure/inoutres.h"
