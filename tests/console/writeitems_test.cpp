@@ -166,8 +166,8 @@ std::vector<StatementCase> Statements()
 // What a statement finds. A statement of one item that fits the empty
 // buffer with a line end is written at once, as nearly every one is; it goes
 // through the buffer, item by item, after bytes left there or under a pending
-// error. Several items, or 255 bytes, go through the buffer whatever they
-// find.
+// error. Several items, a number without a line end, or 255 bytes go through
+// the buffer whatever they find.
 enum class StatementRoad {
   AtOnce,
   AfterBytesInTheBuffer,
