@@ -6,6 +6,7 @@
 #include "io/bytestream.h"
 #include "io/platform.h"
 #include "io/systemcalls.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -167,6 +169,68 @@ TEST_F(LinuxCalls, ACountOfZeroFailsTheWrite)
   script_.writes = {{4}, {0}};
   EXPECT_FALSE(Write("hello"));
 }
+
+// A statement's bytes as the channel hands them to the sink.
+struct WrittenStatement {
+  const char* name;
+  std::string bytes;
+};
+
+const WrittenStatement WrittenStatements[] = {
+    {"line_end_alone", "\r\n"},
+    {"prompt", "Marque = "},
+    {"tax_line", "Taxe =  2.6000000000000000E+002\r\n"},
+    {"full_buffer", std::string(254, 'b') + "\r\n"},
+};
+
+// How the device takes a statement of `size` bytes: in one call, as nearly
+// always (the one call, in line), or a part at a time, after an interruption
+// or after a wait (the rest handed over, out of line).
+struct DeviceAnswers {
+  const char* name;
+  std::deque<Scripted> (*writes)(std::size_t size);
+  std::deque<Scripted> polls;
+};
+
+const DeviceAnswers DeviceAnswerTable[] = {
+    {"one_call", [](std::size_t size) { return std::deque<Scripted>{{static_cast<ssize_t>(size)}}; }, {}},
+    {"rest_one_byte_a_call",
+     [](std::size_t size) { return std::deque<Scripted>(size, Scripted{1}); },
+     {}},
+    {"rest_after_an_interruption",
+     [](std::size_t size) {
+       return std::deque<Scripted>{{static_cast<ssize_t>(size / 2)}, {-1, EINTR}, {static_cast<ssize_t>(size - size / 2)}};
+     },
+     {}},
+    {"rest_after_a_wait",
+     [](std::size_t size) { return std::deque<Scripted>{{-1, EAGAIN}, {static_cast<ssize_t>(size)}}; },
+     {{1}}},
+};
+
+class LinuxWriteRoad : public LinuxCalls,
+                       public testing::WithParamInterface<std::tuple<WrittenStatement, DeviceAnswers>> {};
+
+// Whichever road the write takes, each call is handed exactly the bytes not
+// yet taken, and the statement counts as written.
+TEST_P(LinuxWriteRoad, HandsEachCallTheBytesNotYetTaken)
+{
+  const auto& [statement, answers] = GetParam();
+  const std::deque<Scripted> calls = answers.writes(statement.bytes.size());
+  script_.writes = calls;
+  script_.polls = answers.polls;
+  EXPECT_TRUE(Write(statement.bytes));
+  ASSERT_EQ(script_.written.size(), calls.size());
+  std::size_t taken = 0;
+  for (std::size_t call = 0; call < calls.size(); ++call) {
+    EXPECT_EQ(script_.written[call], statement.bytes.substr(taken)) << "call " << call;
+    taken += static_cast<std::size_t>(std::max<ssize_t>(calls[call].result, 0));
+  }
+  EXPECT_EQ(taken, statement.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LinuxWriteRoad,
+                         testing::Combine(testing::ValuesIn(WrittenStatements), testing::ValuesIn(DeviceAnswerTable)),
+                         CaseName{});
 
 TEST_F(LinuxCalls, TheDiagnosticTakesTheSameRoadOnStandardError)
 {
