@@ -17,8 +17,8 @@ set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 if(WIN32)
   # One flat folder: the programs beside the user's guide and the licences,
   # texts with Windows line ends.
-  configure_file(${packaging}/windows/GUIDE.txt GUIDE.txt COPYONLY NEWLINE_STYLE CRLF)
-  configure_file(LICENSE LICENSE.txt COPYONLY NEWLINE_STYLE CRLF)
+  configure_file(${packaging}/windows/GUIDE.txt GUIDE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS ${vehicules_programs} RUNTIME DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/GUIDE.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 else()
