@@ -61,9 +61,7 @@ else()
   # The copyright file, in Debian's machine-readable form: the project's
   # licence, and that of the libbacktrace that the programs carry, from the
   # toolchain's own header.
-  include(LibbacktraceNotice)
   libbacktrace_notice("${LIBBACKTRACE_INCLUDE_DIR}/backtrace.h" libbacktrace)
-  file(STRINGS LICENSE project_copyright REGEX "^Copyright")
   file(READ LICENSE project_licence)
   string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" project_licence "${project_licence}")
   foreach(text project_licence libbacktrace_licence)
@@ -73,7 +71,6 @@ else()
     string(REPLACE "\n" "\n " ${text} " ${${text}}")
     string(REPLACE "\n \n" "\n .\n" ${text} "${${text}}")
   endforeach()
-  string(REGEX REPLACE "^Copyright \\(c\\) " "" project_copyright "${project_copyright}")
   configure_file(${packaging}/debian/copyright.in ${documents}/copyright @ONLY)
 
   install(TARGETS ${vehicules_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -13,11 +13,6 @@ add_custom_command(
   COMMENT "Drawing the programs' icon")
 add_custom_target(program_icon DEPENDS ${icon})
 
-# The copyright line of the licence, whose holder is the maker named.
-file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" copyright REGEX "^Copyright")
-string(REGEX REPLACE "^Copyright \\(c\\) " "" copyright "${copyright}")
-string(REGEX REPLACE "^[0-9, -]+ " "" copyright_holder "${copyright}")
-
 function(add_windows_resources name)
   include("${PROJECT_SOURCE_DIR}/packaging/man/${name}.cmake")
   set(manifest "${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest")

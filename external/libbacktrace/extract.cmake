@@ -20,8 +20,8 @@ endif()
 # The notice the library's licence asks to go with the programs: the header
 # comment of its public header, which its other sources repeat, and pecoff.c's
 # own copyright lines.
-file(READ "${DESTINATION}/libbacktrace/backtrace.h" header)
-string(REGEX MATCH "/\\*.*POSSIBILITY OF SUCH DAMAGE\\.  \\*/" comment "${header}")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Notices.cmake")
+libbacktrace_notice("${DESTINATION}/libbacktrace/backtrace.h" comment)
 file(STRINGS "${DESTINATION}/libbacktrace/pecoff.c" pecoff_lines LIMIT_COUNT 3)
 list(SUBLIST pecoff_lines 1 2 pecoff_lines)
 list(JOIN pecoff_lines "\n" pecoff_copyright)
