@@ -18,6 +18,19 @@ string(REPLACE "-" "\\-" dialogue "${dialogue}")
 string(REGEX REPLACE "{([^}]*)}" "\\\\fB\\1\\\\fR" dialogue "${dialogue}")
 string(REPLACE "\n" "\n\\&" dialogue "\\&${dialogue}")
 
+# A failure report, the same in both languages: the programs write it so.
+set(report [=[
+.PP
+.RS
+.nf
+An unhandled exception occurred at $00000000004022D9:
+EInOutError: Invalid input
+  $00000000004022D9  SAISIE,  line 18 of uvoiture.cpp
+  $0000000000401EC9  main,  line 11 of carsheet.cpp
+.fi
+.RE
+.PP]=])
+
 string(TOUPPER ${PROGRAM} title)
 set(p "\\fB${PROGRAM}\\fR")
 if(LANGUAGE STREQUAL "en")
@@ -55,16 +68,7 @@ final wait ends at once.
 fails, or memory exhaustion.
 .SH DIAGNOSTICS
 A failure ends the program at once with a report on standard error, such as:
-.PP
-.RS
-.nf
-An unhandled exception occurred at $00000000004022D9:
-EInOutError: Invalid input
-  $00000000004022D9  SAISIE,  line 18 of uvoiture.cpp
-  $0000000000401EC9  main,  line 11 of carsheet.cpp
-.fi
-.RE
-.PP
+@report@
 The routine names, files and lines come from the program's own debug
 information, which is why the programs are installed with it.
 .SH SEE ALSO
@@ -108,16 +112,7 @@ de l'entrée standard qui échoue ou un manque de mémoire.
 .SH DIAGNOSTICS
 Un échec termine aussitôt le programme, avec un rapport sur la sortie
 d'erreur, par exemple\~:
-.PP
-.RS
-.nf
-An unhandled exception occurred at $00000000004022D9:
-EInOutError: Invalid input
-  $00000000004022D9  SAISIE,  line 18 of uvoiture.cpp
-  $0000000000401EC9  main,  line 11 of carsheet.cpp
-.fi
-.RE
-.PP
+@report@
 Les noms des routines, les fichiers et les lignes viennent des informations de
 débogage du programme lui-même\~: c'est pourquoi les programmes sont installés
 avec elles.
