@@ -2,54 +2,165 @@
 // its console. It shows what the program writes, and edits the line being
 // typed as a terminal does (echo, backspace; Enter hands the line over, Ctrl-D
 // hands over what is typed without a line end, or the end of input on an empty
-// line; Ctrl-C ends the program). The program's blocking read waits on a
-// shared buffer until a line is handed over (platform_wasm.js).
+// line; Ctrl-C ends the program).
 //
-// Without cross-origin isolation (the two headers of README.md) the browser
-// offers no SharedArrayBuffer: the page then says so and starts nothing.
+// A run never waits inside the worker (worker.js says why): the page keeps
+// every byte handed over, and each time the program has read all of it and
+// asks for more, the next hand-over starts it again in a fresh worker over
+// the whole input, which leaves out the output already shown. What the
+// program writes is drawn once per frame.
 import { Terminal } from './xterm/xterm.mjs';
 
 const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
-// Bytes handed over at once; a longer line goes over in several reads.
-const HandOverSize = 65536;
+// Lines kept above the screen: room for carfleet on 10,000 vehicles, the
+// entry of each and its listing (about 13 lines a vehicle).
+const Scrollback = 150000;
+// Bytes of each stream the page keeps of a run (the browser test reads them):
+// a long run is counted, not kept whole.
+const RecordSize = 1 << 20;
 
-const terminal = new Terminal({ cols: 100, rows: 30, scrollback: 100000, fontSize: 15 });
+const terminal = new Terminal({ cols: 100, rows: 30, scrollback: Scrollback, fontSize: 15 });
 terminal.open(document.getElementById('terminal'));
 const statusLine = document.getElementById('status');
 const encoder = new TextEncoder();
 
+// The modules' bytes, fetched once per program; each run compiles its own.
+const binaries = new Map();
+function binary(program) {
+  if (!binaries.has(program)) {
+    binaries.set(program, fetch(`${program}.wasm`).then((response) => {
+      if (!response.ok) throw new Error(`${program}.wasm : ${response.status}`);
+      return response.arrayBuffer();
+    }));
+  }
+  return binaries.get(program);
+}
+
 // The run in progress, also read by the browser test.
 let session = null;
 
+// What the program writes, drawn at the next frame in one write; `writes`
+// counts the writes the terminal has not finished yet.
+const drawing = { chunks: [], frame: 0, writes: 0 };
+
+function draw() {
+  if (drawing.frame !== 0) {
+    cancelAnimationFrame(drawing.frame);
+    drawing.frame = 0;
+  }
+  if (drawing.chunks.length === 0) return;
+  const chunks = drawing.chunks;
+  drawing.chunks = [];
+  const bytes = chunks.length === 1 ? chunks[0] : concatenated(chunks);
+  ++drawing.writes;
+  terminal.write(bytes, () => { --drawing.writes; });
+}
+
+function show(bytes) {
+  drawing.chunks.push(bytes);
+  if (drawing.frame === 0) drawing.frame = requestAnimationFrame(draw);
+}
+
+function concatenated(chunks) {
+  const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+// A stream of the run: its count of bytes, and its first RecordSize bytes.
+function stream() {
+  return { count: 0, record: new Uint8Array(0) };
+}
+
+function recorded(into, bytes) {
+  if (into.count < RecordSize) {
+    const kept = Math.min(bytes.length, RecordSize - into.count);
+    const record = new Uint8Array(into.count + kept);
+    record.set(into.record);
+    record.set(bytes.subarray(0, kept), into.count);
+    into.record = record;
+  }
+  into.count += bytes.length;
+}
+
+// The input handed over, kept for the runs to come: its bytes, and the
+// offsets at which an end of input was given.
+function appendInput(bytes) {
+  const input = session.input;
+  if (bytes.length === 0) {
+    input.ends.push(input.length);
+    return;
+  }
+  if (input.length + bytes.length > input.bytes.length) {
+    const grown = new Uint8Array(Math.max(2 * input.bytes.length, input.length + bytes.length));
+    grown.set(input.bytes.subarray(0, input.length));
+    input.bytes = grown;
+  }
+  input.bytes.set(bytes, input.length);
+  input.length += bytes.length;
+}
+
+// Takes the lines typed into the input (an empty one is the end of input);
+// once the program has read all it had, runs it again over the whole input.
 function handOver() {
-  if (!session.waiting || session.queue.length === 0) return;
-  const line = session.queue[0];
-  const count = Math.min(line.length, HandOverSize);
-  session.data.set(line.subarray(0, count));
-  if (count === line.length) session.queue.shift(); else session.queue[0] = line.subarray(count);
+  if (session === null || session.ended || session.queue.length === 0) return;
+  for (const bytes of session.queue) appendInput(bytes);
+  session.queue = [];
+  if (session.waiting) run();
+}
+
+function run() {
+  const input = session.input;
   session.waiting = false;
-  Atomics.store(session.control, 1, count);
-  Atomics.store(session.control, 0, 1);
-  Atomics.notify(session.control, 0);
+  session.worker?.terminate();
+  const worker = new Worker('worker.js');
+  session.worker = worker;
+  worker.onmessage = (message) => received(worker, message.data);
+  worker.onerror = (error) => {
+    if (worker === session.worker) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
+  };
+  const current = session;
+  const runs = ++current.runs;
+  binary(current.program).then((bytes) => {
+    if (session !== current || current.runs !== runs || current.ended) return;
+    worker.postMessage({
+      program: current.program,
+      binary: bytes.slice(0),
+      input: input.bytes.slice(0, input.length),
+      ends: input.ends.slice(),
+      shown: { out: current.out.count, err: current.err.count },
+    });
+  }, (error) => {
+    if (session === current) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
+  });
 }
 
 function finish(text) {
+  draw();
   session.ended = true;
-  session.worker.terminate();
+  session.worker?.terminate();
   statusLine.textContent = text;
 }
 
-function received(message) {
-  const event = message.data;
+function received(worker, event) {
+  if (worker !== session.worker || session.ended) return;
   switch (event.type) {
-  case 'read':
-    session.waiting = true;
-    handOver();
-    break;
   case 'out':
   case 'err':
-    session[event.type].push(...event.bytes);
-    terminal.write(event.bytes);
+    recorded(session[event.type], event.bytes);
+    show(event.bytes);
+    break;
+  case 'wait':
+    // The prompt is drawn before the answer's echo.
+    draw();
+    session.waiting = true;
+    handOver();
+    if (session.waiting) session.worker = null;
+    worker.terminate();
     break;
   case 'exit':
     session.status = event.status;
@@ -101,26 +212,26 @@ function typed(data) {
 }
 
 function start(program) {
-  if (session !== null && !session.ended) session.worker.terminate();
-  const control = new SharedArrayBuffer(8);
-  const data = new SharedArrayBuffer(HandOverSize);
+  if (session !== null && !session.ended) {
+    session.ended = true;
+    session.worker?.terminate();
+  }
+  drawing.chunks = [];
   session = {
     program,
-    worker: new Worker('worker.js'),
-    control: new Int32Array(control),
-    data: new Uint8Array(data),
+    worker: null,
+    runs: 0,
+    input: { bytes: new Uint8Array(4096), length: 0, ends: [] },
     line: '',
     queue: [],
     waiting: false,
     ended: false,
     status: null,
-    out: [],
-    err: [],
+    out: stream(),
+    err: stream(),
   };
-  session.worker.onmessage = received;
-  session.worker.onerror = (error) => finish(`Le programme n'a pas pu démarrer : ${error.message}`);
-  session.worker.postMessage({ program, control, data });
   terminal.reset();
+  run();
   terminal.focus();
   statusLine.textContent = `${program} en cours`;
   for (const button of document.querySelectorAll('#programs button')) {
@@ -142,20 +253,16 @@ function screenText() {
   return lines.map((line) => line.trimEnd());
 }
 
-window.vehicules = { start, screenText, session: () => session };
-
-if (!window.crossOriginIsolated || typeof SharedArrayBuffer === 'undefined') {
-  const problem = document.getElementById('problem');
-  problem.textContent = "Les programmes ne peuvent pas démarrer : cette page n'est pas isolée des autres origines, "
-    + "et le navigateur n'offre alors pas SharedArrayBuffer. Elle doit être servie avec les en-têtes "
-    + '« Cross-Origin-Opener-Policy: same-origin » et « Cross-Origin-Embedder-Policy: require-corp ».';
-  problem.hidden = false;
-  for (const button of document.querySelectorAll('#programs button')) button.disabled = true;
-} else {
-  terminal.onData(typed);
-  for (const button of document.querySelectorAll('#programs button')) {
-    button.addEventListener('click', () => start(button.dataset.program));
-  }
-  const asked = new URLSearchParams(location.search).get('program');
-  start(Programs.includes(asked) ? asked : Programs[0]);
+// Whether everything the program has written so far is on the screen.
+function drawn() {
+  return drawing.chunks.length === 0 && drawing.writes === 0;
 }
+
+window.vehicules = { start, screenText, drawn, session: () => session };
+
+terminal.onData(typed);
+for (const button of document.querySelectorAll('#programs button')) {
+  button.addEventListener('click', () => start(button.dataset.program));
+}
+const asked = new URLSearchParams(location.search).get('program');
+start(Programs.includes(asked) ? asked : Programs[0]);

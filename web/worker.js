@@ -1,21 +1,106 @@
-// Runs one program in a Web Worker, where its blocking reads can wait
-// (Atomics.wait) while the page goes on. Started by one message naming the
-// program and the two shared buffers of the terminal (the protocol is in
-// platform_wasm.js); reports the end of the run, or a failure to start, back
-// to the page.
-self.onmessage = async (event) => {
-  const { program, control, data } = event.data;
+// Runs one program in a Web Worker over the input typed so far, and hands
+// its output to the page. A browser lets a worker wait for the page only
+// through SharedArrayBuffer, which needs headers and a secure context that a
+// plain static host or a classroom's http address do not give. So the
+// program does not wait: it runs over the input it was given, and when a read
+// finds none left the worker says so and stops the run there (the toolchain's
+// "unwind", which ends main quietly). Once more is typed the page starts the
+// program again in a fresh worker over the whole input, and this worker
+// leaves out what the page has already shown. The programs keep nothing
+// between runs and read no clock, so the new run writes the same bytes up to
+// that point, and the module is the one linked: the report's names, lines
+// and statuses are those of node.
+//
+// Started by one message: { program, binary (the module's bytes), input
+// (every byte typed), ends (the input offsets at which an end of input was
+// given, ascending, one per end), shown: { out, err } (bytes to leave out) }.
+// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait' },
+// { type: 'exit', status } or { type: 'abort', reason }.
+
+// Output is handed to the page in batches: a message per write statement
+// would cost more than the program's work. A batch goes when it is full, when
+// the frame it was begun in has passed, and before the run waits or ends.
+const BatchSize = 65536;
+const BatchTime = 16;
+
+function outputStream(type, shown) {
+  const batch = new Uint8Array(BatchSize);
+  let count = 0;
+  let skip = shown;
+  return {
+    put(bytes) {
+      let from = Math.min(skip, bytes.length);
+      skip -= from;
+      while (from < bytes.length) {
+        if (count === BatchSize) this.flush();
+        const taken = Math.min(BatchSize - count, bytes.length - from);
+        batch.set(bytes.subarray(from, from + taken), count);
+        count += taken;
+        from += taken;
+      }
+    },
+    flush() {
+      if (count === 0) return;
+      postMessage({ type, bytes: batch.slice(0, count) });
+      count = 0;
+    },
+  };
+}
+
+self.onmessage = (event) => {
+  const { program, binary, input, ends, shown } = event.data;
+  const out = outputStream('out', shown.out);
+  const err = outputStream('err', shown.err);
+  let batchStart = performance.now();
+  let position = 0;
+  let end = 0; // the next entry of `ends`
+  const flush = () => {
+    out.flush();
+    err.flush();
+    batchStart = performance.now();
+  };
+
+  const terminal = {
+    // A read takes what is left before the next end of input, up to its size;
+    // at an end it takes nothing (the program's end of input), once.
+    read(into) {
+      const limit = end < ends.length ? ends[end] : input.length;
+      if (position === limit) {
+        if (end < ends.length) {
+          ++end;
+          return 0;
+        }
+        flush();
+        postMessage({ type: 'wait' });
+        throw 'unwind';
+      }
+      const count = Math.min(into.length, limit - position);
+      into.set(input.subarray(position, position + count));
+      position += count;
+      return count;
+    },
+    write(descriptor, bytes) {
+      (descriptor === 2 ? err : out).put(bytes);
+      if (performance.now() - batchStart >= BatchTime) flush();
+      return bytes.length;
+    },
+  };
+
   self.Module = {
-    vehiculesTerminal: { control: new Int32Array(control), data: new Uint8Array(data) },
-    onExit: (status) => postMessage({ type: 'exit', status }),
-    onAbort: (reason) => postMessage({ type: 'abort', reason: String(reason) }),
+    // The bytes the page fetched once: the failure report reads its line
+    // table from the very module that runs, whatever the server has since.
+    wasmBinary: binary,
+    vehiculesTerminal: terminal,
+    onExit: (status) => {
+      flush();
+      postMessage({ type: 'exit', status });
+    },
+    onAbort: (reason) => {
+      flush();
+      postMessage({ type: 'abort', reason: String(reason) });
+    },
   };
   try {
-    // The module's bytes are kept: the failure report reads its line table
-    // from the very module that runs, whatever the server has since.
-    const response = await fetch(`${program}.wasm`);
-    if (!response.ok) throw new Error(`${program}.wasm: ${response.status}`);
-    self.Module.wasmBinary = new Uint8Array(await response.arrayBuffer());
     importScripts(`${program}.js`);
   } catch (error) {
     postMessage({ type: 'abort', reason: String(error) });

@@ -2,9 +2,9 @@
 // the standard streams.
 //
 // Under node the streams are the process's own descriptors, read and written
-// synchronously. In a browser the program runs in a Web Worker: its output
-// goes to the page as messages, and a read blocks on a shared buffer
-// (Atomics.wait) until the page's terminal hands over a finished line.
+// synchronously. In a browser the program runs in a Web Worker, whose
+// terminal object (Module.vehiculesTerminal, web/worker.js) takes the reads
+// and writes: its read never waits for the page, it ends the run instead.
 // Failures come back to the C++ side as negative counts, never as exceptions.
 
 mergeInto(LibraryManager.library, {
@@ -13,8 +13,9 @@ mergeInto(LibraryManager.library, {
     // code.
     ReadFailure: {BadDescriptor: -1, AccessRefused: -2, Other: -3},
 
-    // The bytes of a line from the page that reads have not taken yet.
-    pending: null,
+    // node's file system module, looked up once: a lookup per call weighs on
+    // a run of a million writes.
+    fs: null,
 
     // A short pause of this thread, for a descriptor that has no data yet.
     pause: function () {
@@ -22,7 +23,7 @@ mergeInto(LibraryManager.library, {
     },
 
     readNode: function (into) {
-      var fs = require('fs');
+      var fs = VehiculesHost.fs || (VehiculesHost.fs = require('fs'));
       for (;;) {
         try {
           return fs.readSync(0, into, 0, into.length, null);
@@ -38,28 +39,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The page's terminal: control[0] is 0 while a line is awaited and 1 once
-    // control[1] bytes of it stand in data; a line of no bytes is the end of
-    // input.
-    readWorker: function (into) {
-      if (VehiculesHost.pending === null || VehiculesHost.pending.length === 0) {
-        var terminal = Module['vehiculesTerminal'];
-        Atomics.store(terminal.control, 0, 0);
-        postMessage({type: 'read'});
-        Atomics.wait(terminal.control, 0, 0);
-        VehiculesHost.pending = terminal.data.slice(0, Atomics.load(terminal.control, 1));
-      }
-      var count = Math.min(into.length, VehiculesHost.pending.length);
-      into.set(VehiculesHost.pending.subarray(0, count));
-      VehiculesHost.pending = VehiculesHost.pending.subarray(count);
-      return count;
-    },
-
-    writeNode: function (descriptor, bytes) {
-      var fs = require('fs');
+    // The bytes from `buffer` in the module's memory, with no view made.
+    writeNode: function (descriptor, buffer, size) {
+      var fs = VehiculesHost.fs || (VehiculesHost.fs = require('fs'));
       for (;;) {
         try {
-          return fs.writeSync(descriptor, bytes, 0, bytes.length);
+          return fs.writeSync(descriptor, HEAPU8, buffer, size);
         } catch (e) {
           if (e.code !== 'EAGAIN') return -1;
           VehiculesHost.pause();
@@ -71,13 +56,12 @@ mergeInto(LibraryManager.library, {
   vehicules_read_input__deps: ['$VehiculesHost'],
   vehicules_read_input: function (buffer, size) {
     var into = HEAPU8.subarray(buffer, buffer + size);
-    return ENVIRONMENT_IS_NODE ? VehiculesHost.readNode(into) : VehiculesHost.readWorker(into);
+    return ENVIRONMENT_IS_NODE ? VehiculesHost.readNode(into) : Module['vehiculesTerminal'].read(into);
   },
 
   vehicules_write__deps: ['$VehiculesHost'],
   vehicules_write: function (descriptor, buffer, size) {
-    if (ENVIRONMENT_IS_NODE) return VehiculesHost.writeNode(descriptor, HEAPU8.subarray(buffer, buffer + size));
-    postMessage({type: descriptor === 2 ? 'err' : 'out', bytes: HEAPU8.slice(buffer, buffer + size)});
-    return size;
+    if (ENVIRONMENT_IS_NODE) return VehiculesHost.writeNode(descriptor, buffer, size);
+    return Module['vehiculesTerminal'].write(descriptor, HEAPU8.subarray(buffer, buffer + size));
   },
 });

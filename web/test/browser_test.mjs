@@ -1,21 +1,31 @@
 // The browser test: the transcript cases typed into the page's terminal in
-// headless Chromium, as a user types them.
+// headless Chromium, as a user types them, from each way the page is hosted.
 //   node browser_test.mjs --site DIR --cases DIR --browser PATH --output DIR
 //
-// For each case it waits for the program to ask for a line, types the line and
-// Enter, and after the last line hands over the end of input (Ctrl-D) until
-// the program ends. It then compares what the program wrote with the case's
-// exact output, its report on standard error with the one the same program
-// writes under node (the node tests match that against the case's pattern),
-// the terminal's text with the output and the echoed lines, and the status
-// the page shows with the case's status. One case leaves a screenshot in
-// DIR of --output. The page served without the two isolation headers must say
-// why it cannot start. Exits with 1 when any check fails.
+// The hosting modes (the table Modes): serve.mjs on loopback; a static
+// server that sends no header beyond the file's type, over http and over
+// https (a certificate made for the run); serve.mjs on an address of this
+// machine that is not loopback, as a classroom reaches it over plain http,
+// where the page is no secure context. In each mode, for each case, it waits
+// for the program to ask for a line, types the line and Enter, and after the
+// last line hands over the end of input (Ctrl-D) until the program ends. It
+// then compares what the program wrote with the case's exact output, its
+// report on standard error with the one the same program writes under node
+// (the node tests match that against the case's pattern), the terminal's
+// text with the output and the echoed lines, and the status the page shows
+// with the case's status. One case leaves a screenshot per mode in --output.
+// The page opened as a file must say in French what to do instead. Last, the
+// long run: a fleet of 10,000 vehicles pasted at once, its output checked
+// against node's, the time to its last line on the screen and the renderer's
+// memory after it printed. Exits with 1 when any check fails.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { createServer as createHttpServer } from 'node:http';
+import { createServer as createHttpsServer } from 'node:https';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { networkInterfaces, tmpdir } from 'node:os';
+import { extname, join, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 
 const puppeteer = createRequire(import.meta.url)('puppeteer-core');
@@ -31,19 +41,72 @@ const { values: options } = parseArgs({
 const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
 const ScreenshotCase = 'carsheet/malformed_age';
 const Wait = { timeout: 20000, polling: 10 };
+const LongFleet = 10000;
+// The name a classroom's address goes by when this machine has none but
+// loopback: Chromium resolves it to 127.0.0.2, and an http page of a name is
+// no secure context, as one of a LAN address is not.
+const ClassroomName = 'classe.test';
+
+const work = mkdtempSync(join(tmpdir(), 'vehicules-browser-'));
 
 function escaped(text) {
   return JSON.stringify(text);
 }
 
-// A server of the site on a free loopback port; resolves to its address.
-function serve(extra = []) {
-  const server = spawn(process.execPath, [join(options.site, 'serve.mjs'), '--port', '0', ...extra, options.site],
+// serve.mjs on `host`, on a free port; resolves to its address.
+function serve(host) {
+  const server = spawn(process.execPath, [join(options.site, 'serve.mjs'), '--host', host, '--port', '0', options.site],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve({ server, address: data.toString().trim() }));
-    server.once('exit', () => reject(new Error('the server did not start')));
+  return new Promise((resolvePromise, reject) => {
+    server.stdout.once('data', (data) => resolvePromise({
+      address: data.toString().split('\n')[0].trim(),
+      stop: () => server.kill(),
+    }));
+    server.once('exit', () => reject(new Error('serve.mjs did not start')));
   });
+}
+
+// A static server as plain as a school's or a page host's: the file and its
+// type, no other header.
+const Types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.map': 'application/json' };
+function plainServer(tls) {
+  const handler = async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = resolve(join(options.site, path.endsWith('/') ? `${path}index.html` : path));
+    try {
+      if (!file.startsWith(resolve(options.site) + sep)) throw new Error('outside');
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': Types[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  };
+  const server = tls === undefined ? createHttpServer(handler) : createHttpsServer(tls, handler);
+  return new Promise((resolvePromise) => {
+    server.listen(0, '127.0.0.1', () => resolvePromise({
+      address: `${tls === undefined ? 'http' : 'https'}://localhost:${server.address().port}/`,
+      stop: () => server.close(),
+    }));
+  });
+}
+
+// A certificate for localhost, made for this run (the browser is told to
+// accept it).
+function certificate() {
+  const key = join(work, 'key.pem');
+  const cert = join(work, 'cert.pem');
+  const made = spawnSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1',
+                                     '-nodes', '-days', '1', '-subj', '/CN=localhost', '-addext',
+                                     'subjectAltName=DNS:localhost', '-keyout', key, '-out', cert],
+                         { stdio: 'ignore' });
+  return made.status === 0 ? { key: readFileSync(key), cert: readFileSync(cert) } : null;
+}
+
+// An IPv4 address of this machine that is not loopback, if it has one.
+function lanAddress() {
+  return Object.values(networkInterfaces()).flat()
+    .find((address) => address.family === 'IPv4' && !address.internal)?.address ?? null;
 }
 
 function cases() {
@@ -53,7 +116,11 @@ function cases() {
       if (!file.endsWith('.in')) continue;
       const base = join(options.cases, program, file.slice(0, -3));
       const status = existsSync(`${base}.status`) ? Number(readFileSync(`${base}.status`, 'latin1')) : 0;
-      found.push({ program, name: `${program}/${file.slice(0, -3)}`, base, status });
+      const input = readFileSync(`${base}.in`, 'latin1');
+      const node = spawnSync(process.execPath, [join(options.site, `${program}.js`)],
+                             { input: Buffer.from(input, 'latin1') });
+      found.push({ program, name: `${program}/${file.slice(0, -3)}`, input, out: readFileSync(`${base}.out`),
+                   err: node.stderr, status });
     }
   }
   return found;
@@ -85,16 +152,17 @@ async function endOfInput(page) {
   await page.keyboard.up('Control');
 }
 
-// Waits until the program asks for a line or has ended; the count of bytes it
-// had written by then, or null once it has ended.
+// Waits until the program asks for a line or has ended, and what it wrote is
+// on the screen; the count of bytes it had written by then, or null once it
+// has ended.
 async function nextRead(page) {
   await page.waitForFunction(() => {
     const session = window.vehicules.session();
-    return session !== null && (session.waiting || session.ended);
+    return session !== null && (session.waiting || session.ended) && window.vehicules.drawn();
   }, Wait);
   return page.evaluate(() => {
     const session = window.vehicules.session();
-    return session.ended ? null : session.out.length;
+    return session.ended ? null : session.out.count;
   });
 }
 
@@ -113,14 +181,25 @@ function expectedScreen(out, typed, err) {
   return lines;
 }
 
+// The run's end as the page has it: what the program wrote (as far as the
+// page keeps it), its status, the status line.
+function ending(page) {
+  return page.evaluate(() => {
+    const session = window.vehicules.session();
+    return {
+      out: Array.from(session.out.record),
+      outCount: session.out.count,
+      err: Array.from(session.err.record),
+      status: session.status,
+      shown: document.getElementById('status').textContent,
+    };
+  });
+}
+
 async function runCase(page, address, testCase) {
-  const input = readFileSync(`${testCase.base}.in`, 'latin1');
-  const expectedOut = readFileSync(`${testCase.base}.out`);
-  const node = spawnSync(process.execPath, [join(options.site, `${testCase.program}.js`)],
-                         { input: Buffer.from(input, 'latin1') });
   const started = Date.now();
   await page.goto(`${address}?program=${testCase.program}`);
-  const { lines, rest } = typedLines(input);
+  const { lines, rest } = typedLines(testCase.input);
   const typed = [];
   let firstPrompt = null;
   let ended = false;
@@ -144,61 +223,186 @@ async function runCase(page, address, testCase) {
     await typeText(page, text);
     await endOfInput(page);
   }
-  await page.waitForFunction(() => window.vehicules.session().ended, Wait);
-  const result = await page.evaluate(() => {
-    const session = window.vehicules.session();
-    return {
-      out: session.out,
-      err: session.err,
-      status: session.status,
-      shown: document.getElementById('status').textContent,
-      screen: window.vehicules.screenText(),
-    };
-  });
+  await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
+  const result = await ending(page);
+  const screenText = await page.evaluate(() => window.vehicules.screenText());
   const out = Buffer.from(result.out);
   const err = Buffer.from(result.err);
   const failures = [];
-  if (!out.equals(expectedOut)) {
-    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(expectedOut.toString('latin1'))}`);
+  if (!out.equals(testCase.out)) {
+    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(testCase.out.toString('latin1'))}`);
   }
-  if (!err.equals(node.stderr)) {
-    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(node.stderr.toString('latin1'))}`);
+  if (!err.equals(testCase.err)) {
+    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(testCase.err.toString('latin1'))}`);
   }
   if (result.status !== testCase.status || result.shown !== `Programme terminé : statut ${testCase.status}`) {
     failures.push(`status ${result.status}, shown ${escaped(result.shown)}; expected ${testCase.status}`);
   }
   const screen = expectedScreen(out, typed, err);
-  if (JSON.stringify(result.screen) !== JSON.stringify(screen)) {
-    failures.push(`terminal ${escaped(result.screen.join('\n'))}\n  expected ${escaped(screen.join('\n'))}`);
-  }
-  if (testCase.name === ScreenshotCase) {
-    mkdirSync(options.output, { recursive: true });
-    await page.screenshot({ path: join(options.output, `${testCase.name.replace('/', '_')}.png`) });
+  if (JSON.stringify(screenText) !== JSON.stringify(screen)) {
+    failures.push(`terminal ${escaped(screenText.join('\n'))}\n  expected ${escaped(screen.join('\n'))}`);
   }
   return { failures, firstPrompt };
 }
 
-async function withoutIsolation(page) {
-  const { server, address } = await serve(['--no-isolation']);
-  try {
-    await page.goto(`${address}?program=carsheet`);
-    const problem = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));
-    return problem.includes('SharedArrayBuffer') && problem.includes('Cross-Origin-Embedder-Policy')
-      ? [] : [`no clear message without the isolation headers: ${escaped(problem)}`];
-  } finally {
-    server.kill();
-  }
+// What the page tells of where it is: a secure context or not,
+// SharedArrayBuffer or not.
+function origin(page) {
+  return page.evaluate(() => ({ secure: window.isSecureContext, shared: typeof SharedArrayBuffer !== 'undefined' }));
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'vehicules-chromium-'));
-const { server, address } = await serve();
+// The hosting modes; `secure` is whether the page is a secure context there.
+const https = certificate();
+const lan = lanAddress();
+const Modes = [
+  { key: 'serve', name: 'serve.mjs on loopback', start: () => serve('127.0.0.1'), secure: true },
+  { key: 'static', name: 'a static server with no header of its own, http on localhost',
+    start: () => plainServer(), secure: true },
+  https === null
+    ? { key: 'https', name: 'a static server over https', skipped: 'openssl could not make a certificate' }
+    : { key: 'https', name: 'a static server with no header of its own, https on localhost',
+        start: () => plainServer(https), secure: true },
+  lan !== null
+    ? { key: 'lan', name: `serve.mjs on this machine's address ${lan}, plain http`, start: () => serve(lan),
+        secure: false }
+    : { key: 'lan', name: `serve.mjs on 0.0.0.0, plain http to the name ${ClassroomName} (127.0.0.2)`,
+        start: async () => {
+          const served = await serve('0.0.0.0');
+          const port = new URL(served.address).port;
+          return { ...served, address: `http://${ClassroomName}:${port}/` };
+        },
+        secure: false },
+];
+
+async function hostingMode(page, mode, testCases, loads) {
+  let failed = 0;
+  const report = (name, failures) => {
+    console.log(`${failures.length === 0 ? 'ok  ' : 'FAIL'} [${mode.key}] ${name}`);
+    for (const failure of failures) console.log(`  ${failure}`);
+    failed += failures.length === 0 ? 0 : 1;
+  };
+  const { address, stop } = await mode.start();
+  try {
+    await page.goto(address);
+    const found = await origin(page);
+    report(`${mode.name}: secure context ${found.secure}, SharedArrayBuffer ${found.shared}`,
+           found.secure === mode.secure ? [] : [`secure context ${found.secure}, expected ${mode.secure}`]);
+    for (const testCase of testCases) {
+      const { failures, firstPrompt } = await runCase(page, address, testCase);
+      if (firstPrompt !== null) loads.push(firstPrompt);
+      if (testCase.name === ScreenshotCase) {
+        await page.screenshot({ path: join(options.output, `${mode.key}_${testCase.name.replace('/', '_')}.png`) });
+      }
+      report(testCase.name, failures);
+    }
+  } finally {
+    stop();
+  }
+  return failed;
+}
+
+async function asFile(page) {
+  await page.goto(`file://${resolve(options.site, 'index.html')}`);
+  const problem = await page.$eval('#problem', (element) => (element.hidden ? '' : element.textContent));
+  await page.screenshot({ path: join(options.output, 'file.png') });
+  return problem.includes('file://') && problem.includes('serve.mjs') && problem.includes('serveur web')
+    ? [] : [`no French word of what to do, opened as a file: ${escaped(problem)}`];
+}
+
+// The answers for a fleet of `count` vehicles: cars and utility vehicles in
+// turn, then STOP and the final Enter (as bench/fleetinput.cpp writes them).
+function fleetAnswers(count) {
+  const lines = [];
+  for (let i = 0; i < count; ++i) {
+    const utility = i % 2 === 1;
+    lines.push('oui', utility ? '1' : '0', `Marque${i}`, String(i % 40), String(i % 20));
+    if (utility) lines.push(String(i % 4000));
+  }
+  lines.push('STOP', '');
+  return lines.join('\n');
+}
+
+// The resident memory of the browser's renderer processes (the page and its
+// workers), in bytes: the processes under the browser's that say they are.
+function rendererMemory(browserId) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    try {
+      // The parent is the second field after the command's name, which may hold blanks.
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // not a process, or one that has ended meanwhile
+    }
+  }
+  const under = (id) => id === browserId || (parents.has(id) && id > 1 && under(parents.get(id)));
+  let total = 0;
+  for (const id of parents.keys()) {
+    try {
+      if (!under(id) || !readFileSync(`/proc/${id}/cmdline`, 'latin1').includes('--type=renderer')) continue;
+      const resident = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${id}/status`, 'latin1'));
+      total += resident === null ? 0 : Number(resident[1]) * 1024;
+    } catch {
+      // a process that has ended meanwhile
+    }
+  }
+  return total;
+}
+
+// The long run: the whole fleet pasted at once into carfleet.
+async function longRun(page, address, browserId) {
+  const answers = fleetAnswers(LongFleet);
+  const node = spawnSync(process.execPath, [join(options.site, 'carfleet.js')],
+                         { input: answers, maxBuffer: 1 << 28 });
+  await page.goto(`${address}?program=carfleet`);
+  const prompt = await nextRead(page);
+  const started = Date.now();
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, answers);
+  await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(),
+                             { timeout: 120000, polling: 20 });
+  const elapsed = Date.now() - started;
+  const memory = rendererMemory(browserId);
+  const result = await ending(page);
+  const screen = await page.evaluate(() => {
+    const lines = window.vehicules.screenText();
+    return { first: lines[0], last: lines.slice(-3), count: lines.length };
+  });
+  const echo = { at: prompt, text: answers.replaceAll('\n', '\r\n'), enter: false };
+  const expectedLines = expectedScreen(node.stdout, [echo], Buffer.alloc(0));
+  const failures = [];
+  const kept = node.stdout.subarray(0, result.out.length);
+  if (result.outCount !== node.stdout.length || !Buffer.from(result.out).equals(kept)) {
+    failures.push(`output: ${result.outCount} bytes, the first ${result.out.length} kept; node wrote ${node.stdout.length}`);
+  }
+  if (result.status !== 0 || node.status !== 0) failures.push(`status ${result.status}, under node ${node.status}`);
+  if (screen.first !== expectedLines[0] || JSON.stringify(screen.last) !== JSON.stringify(expectedLines.slice(-3))) {
+    failures.push(`terminal from ${escaped(screen.first)} to ${escaped(screen.last.join('\n'))}\n  expected from `
+                  + `${escaped(expectedLines[0])} to ${escaped(expectedLines.slice(-3).join('\n'))}`);
+  }
+  await page.screenshot({ path: join(options.output, 'serve_carfleet_long.png') });
+  console.log(`long run: ${LongFleet} vehicles pasted into carfleet, ${node.stdout.length} bytes written, `
+              + `${screen.count} lines on the terminal: ${elapsed} ms to the last line drawn; renderer memory after `
+              + `it ${(memory / 1e6).toFixed(0)} MB`);
+  return failures;
+}
+
+const profile = join(work, 'profile');
+mkdirSync(options.output, { recursive: true });
 const browser = await puppeteer.launch({
   executablePath: options.browser,
   headless: true,
   userDataDir: profile,
+  acceptInsecureCerts: true,
   args: [
-    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync',
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync',
+    // Nothing leaves this machine: the classroom's name is loopback.
+    `--host-resolver-rules=MAP ${ClassroomName} 127.0.0.2`,
     // Chromium refuses to start as root with its sandbox on; users are not root.
     ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
   ],
@@ -207,24 +411,34 @@ let failed = 0;
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700 });
+  const testCases = cases();
   const loads = [];
-  for (const testCase of cases()) {
-    const { failures, firstPrompt } = await runCase(page, address, testCase);
-    if (firstPrompt !== null) loads.push(firstPrompt);
-    console.log(`${failures.length === 0 ? 'ok  ' : 'FAIL'} ${testCase.name}`);
-    for (const failure of failures) console.log(`  ${failure}`);
-    failed += failures.length === 0 ? 0 : 1;
+  for (const mode of Modes) {
+    if (mode.skipped !== undefined) {
+      console.log(`skipped [${mode.key}] ${mode.name}: ${mode.skipped}`);
+      continue;
+    }
+    failed += await hostingMode(page, mode, testCases, loads);
   }
-  const isolation = await withoutIsolation(page);
-  console.log(`${isolation.length === 0 ? 'ok  ' : 'FAIL'} page without the isolation headers`);
-  for (const failure of isolation) console.log(`  ${failure}`);
-  failed += isolation.length === 0 ? 0 : 1;
+  const file = await asFile(page);
+  console.log(`${file.length === 0 ? 'ok  ' : 'FAIL'} the page opened as a file says what to do`);
+  for (const failure of file) console.log(`  ${failure}`);
+  failed += file.length === 0 ? 0 : 1;
+
+  const { address, stop } = await serve('127.0.0.1');
+  try {
+    const long = await longRun(page, address, browser.process().pid);
+    console.log(`${long.length === 0 ? 'ok  ' : 'FAIL'} the long run`);
+    for (const failure of long) console.log(`  ${failure}`);
+    failed += long.length === 0 ? 0 : 1;
+  } finally {
+    stop();
+  }
   loads.sort((a, b) => a - b);
-  console.log(`page load to the first read: median ${loads[loads.length >> 1]} ms, ` +
-              `from ${loads[0]} to ${loads[loads.length - 1]} ms over ${loads.length} loads`);
+  console.log(`page load to the first read: median ${loads[loads.length >> 1]} ms, `
+              + `from ${loads[0]} to ${loads[loads.length - 1]} ms over ${loads.length} loads`);
 } finally {
   await browser.close();
-  server.kill();
-  rmSync(profile, { recursive: true, force: true });
+  rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed === 0 ? 0 : 1);
