@@ -12,9 +12,10 @@
 import { Terminal } from './xterm/xterm.mjs';
 
 const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
-// Lines kept above the screen: room for carfleet on 10,000 vehicles, the
-// entry of each and its listing (about 13 lines a vehicle).
-const Scrollback = 150000;
+// Lines kept above the screen: room for carfleet's listing of 10,000
+// vehicles (6.5 lines a vehicle). A line costs the terminal a cell array of
+// its whole width however short it is, so the room is not much larger.
+const Scrollback = 70000;
 // Bytes of each stream the page keeps of a run (the browser test reads them):
 // a long run is counted, not kept whole.
 const RecordSize = 1 << 20;
@@ -51,17 +52,25 @@ function draw() {
   if (drawing.chunks.length === 0) return;
   const chunks = drawing.chunks;
   drawing.chunks = [];
-  const bytes = chunks.length === 1 ? chunks[0] : concatenated(chunks);
+  const bytes = chunks.length === 1 && typeof chunks[0] !== 'string' ? chunks[0] : concatenated(chunks);
   ++drawing.writes;
   terminal.write(bytes, () => { --drawing.writes; });
 }
 
-function show(bytes) {
-  drawing.chunks.push(bytes);
+// Program output as bytes, echo as text; a run of echoed characters is
+// encoded once, when drawn.
+function show(chunk) {
+  const last = drawing.chunks.length - 1;
+  if (typeof chunk === 'string' && typeof drawing.chunks[last] === 'string') {
+    drawing.chunks[last] += chunk;
+    return;
+  }
+  drawing.chunks.push(chunk);
   if (drawing.frame === 0) drawing.frame = requestAnimationFrame(draw);
 }
 
-function concatenated(chunks) {
+function concatenated(pieces) {
+  const chunks = pieces.map((piece) => (typeof piece === 'string' ? encoder.encode(piece) : piece));
   const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
   let at = 0;
   for (const chunk of chunks) {
@@ -69,6 +78,11 @@ function concatenated(chunks) {
     at += chunk.length;
   }
   return bytes;
+}
+
+// The echo of what is typed, drawn after what the program wrote before it.
+function echo(text) {
+  show(text);
 }
 
 // A stream of the run: its count of bytes, and its first RecordSize bytes.
@@ -178,7 +192,7 @@ function typed(data) {
     switch (character) {
     case '\r':
     case '\n':
-      terminal.write('\r\n');
+      echo('\r\n');
       session.queue.push(encoder.encode(session.line + '\n'));
       session.line = '';
       break;
@@ -186,7 +200,7 @@ function typed(data) {
     case '\b':
       if (session.line.length > 0) {
         session.line = Array.from(session.line).slice(0, -1).join('');
-        terminal.write('\b \b');
+        echo('\b \b');
       }
       break;
     case '\x04':
@@ -194,17 +208,17 @@ function typed(data) {
       session.line = '';
       break;
     case '\x03':
-      terminal.write('^C\r\n');
+      echo('^C\r\n');
       finish('Programme interrompu');
       return;
     case '\x1a':
       session.line += character;
-      terminal.write('^Z');
+      echo('^Z');
       break;
     default:
       if (character >= ' ' || character === '\t') {
         session.line += character;
-        terminal.write(character);
+        echo(character);
       }
     }
   }

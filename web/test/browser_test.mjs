@@ -319,11 +319,12 @@ function fleetAnswers(count) {
     if (utility) lines.push(String(i % 4000));
   }
   lines.push('STOP', '');
-  return lines.join('\n');
+  return `${lines.join('\n')}\n`;
 }
 
-// The resident memory of the browser's renderer processes (the page and its
-// workers), in bytes: the processes under the browser's that say they are.
+// The resident memory of the page's renderer process (the page and its
+// workers), in bytes: of the processes under the browser's that say they are
+// renderers, the largest (the others hold blank pages).
 function rendererMemory(browserId) {
   const parents = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -341,7 +342,7 @@ function rendererMemory(browserId) {
     try {
       if (!under(id) || !readFileSync(`/proc/${id}/cmdline`, 'latin1').includes('--type=renderer')) continue;
       const resident = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${id}/status`, 'latin1'));
-      total += resident === null ? 0 : Number(resident[1]) * 1024;
+      total = Math.max(total, resident === null ? 0 : Number(resident[1]) * 1024);
     } catch {
       // a process that has ended meanwhile
     }
@@ -367,27 +368,35 @@ async function longRun(page, address, browserId) {
                              { timeout: 120000, polling: 20 });
   const elapsed = Date.now() - started;
   const memory = rendererMemory(browserId);
+  // What the renderer keeps, once what it no longer needs is collected (the
+  // browser does that of itself, later).
+  const cdp = await page.createCDPSession();
+  await cdp.send('HeapProfiler.collectGarbage');
+  const kept = rendererMemory(browserId);
   const result = await ending(page);
-  const screen = await page.evaluate(() => {
+  // The listing, from its header to the sum, must be on the terminal whole.
+  const Header = '>>> Affichage de la liste des vehicules <<<';
+  const listing = await page.evaluate((header) => {
     const lines = window.vehicules.screenText();
-    return { first: lines[0], last: lines.slice(-3), count: lines.length };
-  });
+    return lines.slice(lines.findIndex((line) => line.includes(header)));
+  }, Header);
   const echo = { at: prompt, text: answers.replaceAll('\n', '\r\n'), enter: false };
   const expectedLines = expectedScreen(node.stdout, [echo], Buffer.alloc(0));
+  const expectedListing = expectedLines.slice(expectedLines.findIndex((line) => line.includes(Header)));
   const failures = [];
-  const kept = node.stdout.subarray(0, result.out.length);
-  if (result.outCount !== node.stdout.length || !Buffer.from(result.out).equals(kept)) {
+  const start = node.stdout.subarray(0, result.out.length);
+  if (result.outCount !== node.stdout.length || !Buffer.from(result.out).equals(start)) {
     failures.push(`output: ${result.outCount} bytes, the first ${result.out.length} kept; node wrote ${node.stdout.length}`);
   }
   if (result.status !== 0 || node.status !== 0) failures.push(`status ${result.status}, under node ${node.status}`);
-  if (screen.first !== expectedLines[0] || JSON.stringify(screen.last) !== JSON.stringify(expectedLines.slice(-3))) {
-    failures.push(`terminal from ${escaped(screen.first)} to ${escaped(screen.last.join('\n'))}\n  expected from `
-                  + `${escaped(expectedLines[0])} to ${escaped(expectedLines.slice(-3).join('\n'))}`);
+  if (JSON.stringify(listing) !== JSON.stringify(expectedListing)) {
+    failures.push(`the listing on the terminal: ${listing.length} lines from ${escaped(listing[0])}, expected `
+                  + `${expectedListing.length} from ${escaped(expectedListing[0])}`);
   }
   await page.screenshot({ path: join(options.output, 'serve_carfleet_long.png') });
   console.log(`long run: ${LongFleet} vehicles pasted into carfleet, ${node.stdout.length} bytes written, `
-              + `${screen.count} lines on the terminal: ${elapsed} ms to the last line drawn; renderer memory after `
-              + `it ${(memory / 1e6).toFixed(0)} MB`);
+              + `listing of ${listing.length} lines: ${elapsed} ms to the last line drawn; renderer memory then `
+              + `${(memory / 1e6).toFixed(0)} MB, ${(kept / 1e6).toFixed(0)} MB once its garbage is collected`);
   return failures;
 }
 
