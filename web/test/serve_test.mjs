@@ -1,0 +1,199 @@
+// Tests of serve.mjs, the page's server: it is started on a folder made for
+// the test, on loopback, and asked as a browser asks.
+//   node --test serve_test.mjs   (SERVE names the script, by default ../serve.mjs)
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+
+const script = process.env.SERVE ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'serve.mjs');
+const base = mkdtempSync(join(tmpdir(), 'vehicules-serve-'));
+const folder = join(base, 'site');
+mkdirSync(folder);
+const page = '<!DOCTYPE html>\n<title>Page</title>\n' + '<p>Les quatre programmes.</p>\n'.repeat(200);
+const library = 'export const Terminal = 1;\n'.repeat(100);
+writeFileSync(join(folder, 'index.html'), page);
+writeFileSync(join(folder, 'program.wasm'), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
+mkdirSync(join(folder, 'xterm'));
+writeFileSync(join(folder, 'xterm', 'xterm.mjs'), library);
+writeFileSync(join(base, 'secret.txt'), 'beside the folder: never served');
+
+// Starts serve.mjs with `args`; resolves to the lines it printed at start.
+function start(args) {
+  const server = spawn(process.execPath, [script, '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let printed = '';
+    server.stdout.on('data', (data) => {
+      printed += data.toString();
+      if (printed.endsWith('\n')) resolve({ server, lines: printed.trim().split('\n') });
+    });
+    server.once('exit', (code) => reject(new Error(`serve.mjs ended with ${code}`)));
+  });
+}
+
+function stopped(server) {
+  return new Promise((resolve) => {
+    server.once('exit', resolve);
+    server.kill('SIGTERM');
+  });
+}
+
+// One request, the path sent as it is; resolves to status, headers and body.
+function ask(address, path, { method = 'GET', headers = {} } = {}) {
+  const url = new URL(address);
+  return new Promise((resolve, reject) => {
+    const sent = request({ host: url.hostname, port: url.port, path, method, headers, timeout: 5000 }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
+                                         body: Buffer.concat(chunks) }));
+    });
+    sent.on('timeout', () => sent.destroy(new Error('no answer')));
+    sent.on('error', reject);
+    sent.end();
+  });
+}
+
+describe('serve.mjs on loopback', () => {
+  let server;
+  let address;
+  before(async () => {
+    ({ server, lines: [address] } = await start([folder]));
+  });
+  after(async () => {
+    await stopped(server);
+  });
+
+  test('prints the address it listens on', () => {
+    assert.match(address, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+  });
+
+  test('serves a folder\'s index with its type, validators and no-cache', async () => {
+    const answer = await ask(address, '/');
+    assert.equal(answer.status, 200);
+    assert.equal(answer.body.toString(), page);
+    assert.equal(answer.headers['content-type'], 'text/html; charset=utf-8');
+    assert.match(answer.headers.etag, /^"[\w-]+"$/);
+    assert.equal(answer.headers['last-modified'], new Date(answer.headers['last-modified']).toUTCString());
+    assert.equal(answer.headers['cache-control'], 'no-cache');
+    assert.equal(answer.headers.vary, 'Accept-Encoding');
+    assert.equal(answer.headers['content-encoding'], undefined);
+  });
+
+  test('sends no header of cross-origin isolation: the page needs none', async () => {
+    const answer = await ask(address, '/index.html');
+    assert.equal(answer.headers['cross-origin-opener-policy'], undefined);
+    assert.equal(answer.headers['cross-origin-embedder-policy'], undefined);
+  });
+
+  test('compresses with brotli, else gzip, as the browser accepts', async () => {
+    const table = [
+      { accepts: 'gzip, deflate, br', coding: 'br', decode: brotliDecompressSync },
+      { accepts: 'gzip', coding: 'gzip', decode: gunzipSync },
+      { accepts: 'br;q=0, gzip;q=0.5', coding: 'gzip', decode: gunzipSync },
+      { accepts: '*', coding: 'br', decode: brotliDecompressSync },
+      { accepts: 'identity', coding: undefined, decode: (body) => body },
+    ];
+    for (const { accepts, coding, decode } of table) {
+      const answer = await ask(address, '/index.html', { headers: { 'Accept-Encoding': accepts } });
+      assert.equal(answer.headers['content-encoding'], coding, accepts);
+      assert.equal(decode(answer.body).toString(), page, accepts);
+      assert.equal(Number(answer.headers['content-length']), answer.body.length, accepts);
+      if (coding !== undefined) assert.ok(answer.body.length < page.length / 4, accepts);
+    }
+    const module = await ask(address, '/program.wasm', { headers: { 'Accept-Encoding': 'br' } });
+    assert.equal(module.headers['content-type'], 'application/wasm');
+    assert.deepEqual(brotliDecompressSync(module.body), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
+  });
+
+  test('answers 304 and no body to a browser that has the file', async () => {
+    const first = await ask(address, '/index.html');
+    const table = [
+      { 'If-None-Match': first.headers.etag },
+      { 'If-None-Match': `"other", ${first.headers.etag}` },
+      { 'If-Modified-Since': first.headers['last-modified'] },
+    ];
+    for (const headers of table) {
+      const again = await ask(address, '/index.html', { headers });
+      assert.equal(again.status, 304, JSON.stringify(headers));
+      assert.equal(again.body.length, 0);
+      assert.equal(again.headers.etag, first.headers.etag);
+    }
+    const other = await ask(address, '/index.html', { headers: { 'If-None-Match': '"other"' } });
+    assert.equal(other.status, 200);
+  });
+
+  test('serves a file changed on disk anew, with a new tag', async () => {
+    const first = await ask(address, '/xterm/xterm.mjs');
+    const changed = library.replace('1', '2');
+    writeFileSync(join(folder, 'xterm', 'xterm.mjs'), changed);
+    utimesSync(join(folder, 'xterm', 'xterm.mjs'), new Date(), new Date(Date.now() + 5000));
+    const again = await ask(address, '/xterm/xterm.mjs', { headers: { 'If-None-Match': first.headers.etag } });
+    assert.equal(again.status, 200);
+    assert.equal(again.body.toString(), changed);
+    assert.notEqual(again.headers.etag, first.headers.etag);
+  });
+
+  test('lets the terminal library be kept a day', async () => {
+    const answer = await ask(address, '/xterm/xterm.mjs');
+    assert.equal(answer.headers['cache-control'], 'public, max-age=86400');
+    assert.equal(answer.headers['content-type'], 'text/javascript; charset=utf-8');
+  });
+
+  test('HEAD gives the headers of GET and no body', async () => {
+    const answer = await ask(address, '/index.html', { method: 'HEAD', headers: { 'Accept-Encoding': 'gzip' } });
+    assert.equal(answer.status, 200);
+    assert.equal(answer.body.length, 0);
+    assert.equal(answer.headers['content-encoding'], 'gzip');
+    assert.ok(Number(answer.headers['content-length']) > 0);
+  });
+
+  test('refuses what is not a file of the folder', async () => {
+    const table = [
+      { path: '/missing.js', status: 404 },
+      { path: '/../secret.txt', status: 404 },
+      { path: '/%2e%2e/secret.txt', status: 404 },
+      { path: '/xterm%2f..%2f..%2fsecret.txt', status: 404 },
+      { path: '/..%2fsecret.txt', status: 404 },
+      { path: '/xterm', status: 404 },
+      { path: '/%zz', status: 400 },
+      { path: '/index.html%00', status: 400 },
+    ];
+    for (const { path, status } of table) {
+      assert.equal((await ask(address, path)).status, status, path);
+    }
+    assert.equal((await ask(address, '/index.html', { method: 'POST' })).status, 405);
+  });
+});
+
+describe('serve.mjs --host', () => {
+  test('listens on the address given, and only there', async () => {
+    const { server, lines } = await start(['--host', '127.0.0.2', folder]);
+    try {
+      assert.equal(lines.length, 1);
+      assert.match(lines[0], /^http:\/\/127\.0\.0\.2:\d+\/$/);
+      assert.equal((await ask(lines[0], '/')).status, 200);
+      const port = new URL(lines[0]).port;
+      await assert.rejects(ask(`http://127.0.0.1:${port}/`, '/'), { code: 'ECONNREFUSED' });
+    } finally {
+      await stopped(server);
+    }
+  });
+
+  test('on 0.0.0.0 prints an address for each of the machine\'s', async () => {
+    const { server, lines } = await start(['--host', '0.0.0.0', folder]);
+    try {
+      assert.ok(lines.includes(`http://127.0.0.1:${new URL(lines[0]).port}/`), lines.join(' '));
+      assert.equal((await ask(`http://127.0.0.1:${new URL(lines[0]).port}/`, '/')).status, 200);
+    } finally {
+      await stopped(server);
+    }
+  });
+});
+
+after(() => rmSync(base, { recursive: true, force: true }));
