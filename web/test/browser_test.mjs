@@ -322,9 +322,11 @@ function fleetAnswers(count) {
   return `${lines.join('\n')}\n`;
 }
 
-// The resident memory of the page's renderer process (the page and its
-// workers), in bytes: of the processes under the browser's that say they are
-// renderers, the largest (the others hold blank pages).
+// The memory of the page's renderer process (the page and its workers), in
+// bytes: of the processes under the browser's that say they are renderers,
+// the largest (the others hold blank pages). Resident is all its pages in
+// memory, the browser's code and fonts that every renderer maps included;
+// private, its own (anonymous) pages alone.
 function rendererMemory(browserId) {
   const parents = new Map();
   for (const entry of readdirSync('/proc')) {
@@ -337,18 +339,22 @@ function rendererMemory(browserId) {
     }
   }
   const under = (id) => id === browserId || (parents.has(id) && id > 1 && under(parents.get(id)));
-  let total = 0;
+  let largest = { resident: 0, private: 0 };
   for (const id of parents.keys()) {
     try {
       if (!under(id) || !readFileSync(`/proc/${id}/cmdline`, 'latin1').includes('--type=renderer')) continue;
-      const resident = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${id}/status`, 'latin1'));
-      total = Math.max(total, resident === null ? 0 : Number(resident[1]) * 1024);
+      const status = readFileSync(`/proc/${id}/status`, 'latin1');
+      const field = (name) => Number(new RegExp(`${name}:\\s+(\\d+) kB`).exec(status)?.[1] ?? 0) * 1024;
+      if (field('VmRSS') > largest.resident) largest = { resident: field('VmRSS'), private: field('RssAnon') };
     } catch {
       // a process that has ended meanwhile
     }
   }
-  return total;
+  return largest;
 }
+
+const megabytes = ({ resident, private: own }) => `${(resident / 1e6).toFixed(0)} MB (private `
+  + `${(own / 1e6).toFixed(0)} MB)`;
 
 // The long run: the whole fleet pasted at once into carfleet.
 async function longRun(page, address, browserId) {
@@ -357,6 +363,7 @@ async function longRun(page, address, browserId) {
                          { input: answers, maxBuffer: 1 << 28 });
   await page.goto(`${address}?program=carfleet`);
   const prompt = await nextRead(page);
+  const before = rendererMemory(browserId);
   const started = Date.now();
   await page.evaluate((text) => {
     const data = new DataTransfer();
@@ -364,8 +371,9 @@ async function longRun(page, address, browserId) {
     document.querySelector('.xterm-helper-textarea')
       .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, answers);
-  await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(),
-                             { timeout: 120000, polling: 20 });
+  await page.waitForFunction(() => window.vehicules.session().ended, { timeout: 120000, polling: 5 });
+  const ran = Date.now() - started;
+  await page.waitForFunction(() => window.vehicules.drawn(), { timeout: 120000, polling: 5 });
   const elapsed = Date.now() - started;
   const memory = rendererMemory(browserId);
   // What the renderer keeps, once what it no longer needs is collected (the
@@ -395,8 +403,9 @@ async function longRun(page, address, browserId) {
   }
   await page.screenshot({ path: join(options.output, 'serve_carfleet_long.png') });
   console.log(`long run: ${LongFleet} vehicles pasted into carfleet, ${node.stdout.length} bytes written, `
-              + `listing of ${listing.length} lines: ${elapsed} ms to the last line drawn; renderer memory then `
-              + `${(memory / 1e6).toFixed(0)} MB, ${(kept / 1e6).toFixed(0)} MB once its garbage is collected`);
+              + `listing of ${listing.length} lines: ${ran} ms to the program's end, ${elapsed} ms to the last line `
+              + `drawn; renderer memory ${megabytes(before)} before the paste, ${megabytes(memory)} then, `
+              + `${megabytes(kept)} once its garbage is collected`);
   return failures;
 }
 
