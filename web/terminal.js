@@ -119,16 +119,19 @@ function appendInput(bytes) {
 }
 
 // Takes the lines typed into the input (an empty one is the end of input);
-// once the program has read all it had, runs it again over the whole input.
+// once the program has read all its run was given, and more has come since,
+// runs it again over the whole input.
 function handOver() {
-  if (session === null || session.ended || session.queue.length === 0) return;
+  if (session === null || session.ended) return;
   for (const bytes of session.queue) appendInput(bytes);
   session.queue = [];
-  if (session.waiting) run();
+  const { input, given } = session;
+  if (session.waiting && (input.length > given.length || input.ends.length > given.ends)) run();
 }
 
 function run() {
   const input = session.input;
+  session.given = { length: input.length, ends: input.ends.length };
   session.waiting = false;
   session.worker?.terminate();
   const worker = new Worker('worker.js');
@@ -236,6 +239,7 @@ function start(program) {
     worker: null,
     runs: 0,
     input: { bytes: new Uint8Array(4096), length: 0, ends: [] },
+    given: null, // how much of it the run in progress was given
     line: '',
     queue: [],
     waiting: false,

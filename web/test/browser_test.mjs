@@ -13,7 +13,8 @@
 // report on standard error with the one the same program writes under node
 // (the node tests match that against the case's pattern), the terminal's
 // text with the output and the echoed lines, and the status the page shows
-// with the case's status. One case leaves a screenshot per mode in --output.
+// with the case's status; in the first mode each case is also typed ahead,
+// all at once. One case leaves a screenshot per mode in --output.
 // The page opened as a file must say in French what to do instead. Last, the
 // long run: a fleet of 10,000 vehicles pasted at once, its output checked
 // against node's, the time to its last line on the screen and the renderer's
@@ -242,7 +243,44 @@ async function runCase(page, address, testCase) {
   if (JSON.stringify(screenText) !== JSON.stringify(screen)) {
     failures.push(`terminal ${escaped(screenText.join('\n'))}\n  expected ${escaped(screen.join('\n'))}`);
   }
-  return { failures, firstPrompt };
+  return { failures, firstPrompt, ends: typed.filter(({ enter }) => !enter).length };
+}
+
+// The same case typed ahead: the whole input at once as the page opens,
+// without waiting for a prompt, then as many ends of input as the case
+// needed when typed line by line (`ends`), each once the program asks. A
+// program given all its lines must end with no more; it must get the same
+// bytes. The screen differs (the echo comes where it was typed), so bytes,
+// report and status are compared.
+async function runTypedAhead(page, address, testCase, ends) {
+  await page.goto(`${address}?program=${testCase.program}`);
+  await page.waitForFunction(() => window.vehicules?.session() != null, Wait);
+  const { lines, rest } = typedLines(testCase.input);
+  for (const line of lines) {
+    await typeText(page, line);
+    await page.keyboard.press('Enter');
+  }
+  await typeText(page, rest);
+  for (let end = 0; end < ends; ++end) {
+    if (await nextRead(page) === null) break;
+    await endOfInput(page);
+  }
+  const ended = await page.waitForFunction(() => window.vehicules.session().ended, { timeout: 5000, polling: 10 })
+    .then(() => true, () => false);
+  if (!ended) return [`the program still waits, though all of its input was typed`];
+  await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
+  const result = await ending(page);
+  const out = Buffer.from(result.out);
+  const err = Buffer.from(result.err);
+  const failures = [];
+  if (!out.equals(testCase.out)) {
+    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(testCase.out.toString('latin1'))}`);
+  }
+  if (!err.equals(testCase.err)) {
+    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(testCase.err.toString('latin1'))}`);
+  }
+  if (result.status !== testCase.status) failures.push(`status ${result.status}; expected ${testCase.status}`);
+  return failures;
 }
 
 // What the page tells of where it is: a secure context or not,
@@ -255,7 +293,7 @@ function origin(page) {
 const https = certificate();
 const lan = lanAddress();
 const Modes = [
-  { key: 'serve', name: 'serve.mjs on loopback', start: () => serve('127.0.0.1'), secure: true },
+  { key: 'serve', name: 'serve.mjs on loopback', start: () => serve('127.0.0.1'), secure: true, typedAhead: true },
   { key: 'static', name: 'a static server with no header of its own, http on localhost',
     start: () => plainServer(), secure: true },
   https === null
@@ -287,13 +325,20 @@ async function hostingMode(page, mode, testCases, loads) {
     const found = await origin(page);
     report(`${mode.name}: secure context ${found.secure}, SharedArrayBuffer ${found.shared}`,
            found.secure === mode.secure ? [] : [`secure context ${found.secure}, expected ${mode.secure}`]);
+    const ends = new Map();
     for (const testCase of testCases) {
-      const { failures, firstPrompt } = await runCase(page, address, testCase);
+      const { failures, firstPrompt, ends: needed } = await runCase(page, address, testCase);
+      ends.set(testCase, needed);
       if (firstPrompt !== null) loads.push(firstPrompt);
       if (testCase.name === ScreenshotCase) {
         await page.screenshot({ path: join(options.output, `${mode.key}_${testCase.name.replace('/', '_')}.png`) });
       }
       report(testCase.name, failures);
+    }
+    if (mode.typedAhead) {
+      for (const testCase of testCases) {
+        report(`${testCase.name}, typed ahead`, await runTypedAhead(page, address, testCase, ends.get(testCase)));
+      }
     }
   } finally {
     stop();
