@@ -197,15 +197,17 @@ function ending(page) {
   });
 }
 
-async function runCase(page, address, testCase) {
+async function runCase(page, address, testCase, answers) {
   const started = Date.now();
   await page.goto(`${address}?program=${testCase.program}`);
   const { lines, rest } = typedLines(testCase.input);
   const typed = [];
   let firstPrompt = null;
   let ended = false;
+  let entered = null;
   for (const line of lines) {
     const at = await nextRead(page);
+    if (entered !== null) answers.push(Date.now() - entered);
     if (at === null) {
       ended = true;
       break;
@@ -214,6 +216,7 @@ async function runCase(page, address, testCase) {
     typed.push({ at, text: line, enter: true });
     await typeText(page, line);
     await page.keyboard.press('Enter');
+    entered = Date.now();
   }
   for (let ends = 0; !ended; ++ends) {
     const at = await nextRead(page);
@@ -312,7 +315,7 @@ const Modes = [
         secure: false },
 ];
 
-async function hostingMode(page, mode, testCases, loads) {
+async function hostingMode(page, mode, testCases, loads, answers) {
   let failed = 0;
   const report = (name, failures) => {
     console.log(`${failures.length === 0 ? 'ok  ' : 'FAIL'} [${mode.key}] ${name}`);
@@ -327,7 +330,7 @@ async function hostingMode(page, mode, testCases, loads) {
            found.secure === mode.secure ? [] : [`secure context ${found.secure}, expected ${mode.secure}`]);
     const ends = new Map();
     for (const testCase of testCases) {
-      const { failures, firstPrompt, ends: needed } = await runCase(page, address, testCase);
+      const { failures, firstPrompt, ends: needed } = await runCase(page, address, testCase, answers);
       ends.set(testCase, needed);
       if (firstPrompt !== null) loads.push(firstPrompt);
       if (testCase.name === ScreenshotCase) {
@@ -476,12 +479,13 @@ try {
   await page.setViewport({ width: 1000, height: 700 });
   const testCases = cases();
   const loads = [];
+  const answers = [];
   for (const mode of Modes) {
     if (mode.skipped !== undefined) {
       console.log(`skipped [${mode.key}] ${mode.name}: ${mode.skipped}`);
       continue;
     }
-    failed += await hostingMode(page, mode, testCases, loads);
+    failed += await hostingMode(page, mode, testCases, loads, answers);
   }
   const file = await asFile(page);
   console.log(`${file.length === 0 ? 'ok  ' : 'FAIL'} the page opened as a file says what to do`);
@@ -497,9 +501,13 @@ try {
   } finally {
     stop();
   }
-  loads.sort((a, b) => a - b);
-  console.log(`page load to the first read: median ${loads[loads.length >> 1]} ms, `
-              + `from ${loads[0]} to ${loads[loads.length - 1]} ms over ${loads.length} loads`);
+  const spread = (times, what) => {
+    times.sort((a, b) => a - b);
+    return `median ${times[times.length >> 1]} ms, from ${times[0]} to ${times[times.length - 1]} ms over `
+      + `${times.length} ${what}`;
+  };
+  console.log(`page load to the first read: ${spread(loads, 'loads')}`);
+  console.log(`Enter to the next read (a run over the input so far): ${spread(answers, 'lines')}`);
 } finally {
   await browser.close();
   rmSync(work, { recursive: true, force: true });
