@@ -492,9 +492,14 @@ try {
   for (const failure of file) console.log(`  ${failure}`);
   failed += file.length === 0 ? 0 : 1;
 
+  // The long run in a renderer of its own, not one that held the pages before.
+  await page.close();
+  const context = await browser.createBrowserContext();
+  const longPage = await context.newPage();
+  await longPage.setViewport({ width: 1000, height: 700 });
   const { address, stop } = await serve('127.0.0.1');
   try {
-    const long = await longRun(page, address, browser.process().pid);
+    const long = await longRun(longPage, address, browser.process().pid);
     console.log(`${long.length === 0 ? 'ok  ' : 'FAIL'} the long run`);
     for (const failure of long) console.log(`  ${failure}`);
     failed += long.length === 0 ? 0 : 1;
