@@ -306,9 +306,9 @@ const Modes = [
   lan !== null
     ? { key: 'lan', name: `serve.mjs on this machine's address ${lan}, plain http`, start: () => serve(lan),
         secure: false }
-    : { key: 'lan', name: `serve.mjs on 0.0.0.0, plain http to the name ${ClassroomName} (127.0.0.2)`,
+    : { key: 'lan', name: `serve.mjs on 127.0.0.2, plain http to the name ${ClassroomName}`,
         start: async () => {
-          const served = await serve('0.0.0.0');
+          const served = await serve('127.0.0.2');
           const port = new URL(served.address).port;
           return { ...served, address: `http://${ClassroomName}:${port}/` };
         },
