@@ -197,6 +197,21 @@ function ending(page) {
   });
 }
 
+// The program's output and report as the page kept them, and how they differ
+// from the case's output and node's report.
+function streamsCompared(result, testCase) {
+  const out = Buffer.from(result.out);
+  const err = Buffer.from(result.err);
+  const failures = [];
+  if (!out.equals(testCase.out)) {
+    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(testCase.out.toString('latin1'))}`);
+  }
+  if (!err.equals(testCase.err)) {
+    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(testCase.err.toString('latin1'))}`);
+  }
+  return { out, err, failures };
+}
+
 async function runCase(page, address, testCase, answers) {
   const started = Date.now();
   await page.goto(`${address}?program=${testCase.program}`);
@@ -230,15 +245,7 @@ async function runCase(page, address, testCase, answers) {
   await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
   const result = await ending(page);
   const screenText = await page.evaluate(() => window.vehicules.screenText());
-  const out = Buffer.from(result.out);
-  const err = Buffer.from(result.err);
-  const failures = [];
-  if (!out.equals(testCase.out)) {
-    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(testCase.out.toString('latin1'))}`);
-  }
-  if (!err.equals(testCase.err)) {
-    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(testCase.err.toString('latin1'))}`);
-  }
+  const { out, err, failures } = streamsCompared(result, testCase);
   if (result.status !== testCase.status || result.shown !== `Programme terminé : statut ${testCase.status}`) {
     failures.push(`status ${result.status}, shown ${escaped(result.shown)}; expected ${testCase.status}`);
   }
@@ -273,15 +280,7 @@ async function runTypedAhead(page, address, testCase, ends) {
   if (!ended) return [`the program still waits, though all of its input was typed`];
   await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
   const result = await ending(page);
-  const out = Buffer.from(result.out);
-  const err = Buffer.from(result.err);
-  const failures = [];
-  if (!out.equals(testCase.out)) {
-    failures.push(`output ${escaped(out.toString('latin1'))}\n  expected ${escaped(testCase.out.toString('latin1'))}`);
-  }
-  if (!err.equals(testCase.err)) {
-    failures.push(`report ${escaped(err.toString('latin1'))}\n  under node ${escaped(testCase.err.toString('latin1'))}`);
-  }
+  const { failures } = streamsCompared(result, testCase);
   if (result.status !== testCase.status) failures.push(`status ${result.status}; expected ${testCase.status}`);
   return failures;
 }
