@@ -201,7 +201,7 @@ Longint LowBits(std::int64_t entry)
   const std::int64_t result = InOutRes == 0 ? ReadEntry() : 0;
   IOCheck(site);
   destination = LowBits(result);
-  DiscardLineEnd();
+  DiscardLineEndAfterRead();
   IOCheck(site);
 }
 

@@ -136,7 +136,7 @@ void ToSystemEncoding(AnsiString& text)
   }
   destination.Assign(text.View());
   IOCheck(site);
-  DiscardLineEnd();
+  DiscardLineEndAfterRead();
   IOCheck(site);
 }
 
@@ -146,7 +146,7 @@ void ToSystemEncoding(AnsiString& text)
   const bool lineThere = InOutRes == 0 && CopyLine(destination, destination.max_size());
   ToSystemEncoding(destination);
   IOCheck(site);
-  DiscardLineEnd();
+  DiscardLineEndAfterRead();
   IOCheck(site);
   return lineThere;
 }

@@ -22,14 +22,34 @@ inline bool RefillIfExhausted()
 // consuming at a Ctrl-Z, at the end of input, or when an error is pending.
 void DiscardLineEndSlowly();
 
-// The same; a read has nearly always stopped at a LF already in the buffer,
-// and then takes it here.
-inline void DiscardLineEnd()
+// Takes the LF at the position, where a read has nearly always stopped;
+// whether it was there (in the buffer, with no error pending).
+[[gnu::always_inline]] inline bool TakeLineFeed()
 {
   InputChannel& input = console.input;
   if (InOutRes == 0 && !input.Exhausted() && input.Peek() == controlbyte::LF) [[likely]] {
     input.Consume();
-    return;
+    return true;
   }
-  DiscardLineEndSlowly();
+  return false;
+}
+
+// DiscardLineEndSlowly, the commonest line end taken here.
+inline void DiscardLineEnd()
+{
+  if (!TakeLineFeed()) {
+    DiscardLineEndSlowly();
+  }
+}
+
+// The same after the value of a read, which has refilled as it needed: when
+// that read met the end of input, the end ends the whole read. Another
+// refill would find the end again on a file or a pipe, but on a terminal it
+// would wait for the next line, typed for the next read, and throw it away.
+// The next read asks the device again: the end is not remembered.
+inline void DiscardLineEndAfterRead()
+{
+  if (!TakeLineFeed() && !console.input.LastRefillWasEmpty()) {
+    DiscardLineEndSlowly();
+  }
 }

@@ -3,6 +3,7 @@
 // It refills its buffer from a ByteSource and hands out bytes one position at
 // a time. A failed read returns the console error code the platform gives,
 // and the channel carries on empty: it never throws and never retries.
+// Nothing of the end of input is kept: every refill asks the device again.
 #pragma once
 
 #include "io/bytestream.h"
@@ -40,6 +41,9 @@ public:
     assert(!Exhausted());
     ++position_;
   }
+  // Whether the last refill delivered nothing: once a read has refilled, the
+  // end of input that it met. (Before the first refill, too.)
+  bool LastRefillWasEmpty() const { return fill_ == 0; }
   // The bytes from the position to the end of the last refill.
   std::string_view Available() const { return {buffer_.data() + position_, fill_ - position_}; }
   void Consume(std::size_t count)

@@ -341,11 +341,12 @@ TEST_F(IntegerEntryInput, FailedReadRaisesItsCode)
   EXPECT_EQ(value, 3);
 }
 
+// The end of input ends the entry that met it, line end included, and the
+// next entry reads again (a terminal's Ctrl-D, then a line).
 TEST_F(IntegerEntryInput, EndOfInputIsNotRemembered)
 {
   auto source = std::make_unique<ScriptedSource>();
-  source->Add(""); // the entry's end of input
-  source->Add(""); // and its SkipLine's
+  source->Add(""); // the entry's end of input, which ends its line too
   source->Add("6\n");
   Input(std::move(source));
   Longint first = 1;
@@ -354,6 +355,7 @@ TEST_F(IntegerEntryInput, EndOfInputIsNotRemembered)
   ReadIntegerLine(second);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 6);
+  EXPECT_EQ(Source().Reads(), 2U);
 }
 
 } // namespace
