@@ -78,10 +78,14 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
 }
 
 // Not const: typing changes the session's terminal, though no member changes.
-void PtySession::TypeLine(const std::string& line) // NOLINT(readability-make-member-function-const)
+void PtySession::Type(const std::string& keys) // NOLINT(readability-make-member-function-const)
 {
-  const std::string typed = line + "\r"; // Enter, which the terminal delivers as LF
-  static_cast<void>(::write(master_.Get(), typed.data(), typed.size()));
+  static_cast<void>(::write(master_.Get(), keys.data(), keys.size()));
+}
+
+void PtySession::TypeLine(const std::string& line)
+{
+  Type(line + "\r"); // Enter, which the terminal delivers as LF
 }
 
 bool PtySession::Running()

@@ -39,6 +39,8 @@ public:
   // Wine's console does to read keys itself: what is typed before that is
   // echoed and edited by the terminal. Whether it did within `limit`.
   bool WaitForKeyInput(std::chrono::milliseconds limit = std::chrono::seconds{10});
+  // Types `keys` as they are (a Ctrl-D is "\x04").
+  void Type(const std::string& keys);
   // Types `line` and Enter.
   void TypeLine(const std::string& line);
   // Whether the program is still running.
