@@ -51,6 +51,8 @@ void PrepareProcess();
 // Safe to call when memory is exhausted.
 void WriteDiagnostic(std::span<const char> bytes) noexcept;
 
+// The encodings of the standard streams: a standard input that is no
+// console is tagged with the system's encoding, so nothing converts it.
 EncodingTags ReadEncodingTags();
 
 // Whether `tag` is one of the Unicode code pages.
@@ -69,7 +71,9 @@ constexpr bool IsUnicodeEncoding(EncodingTag tag)
 // the platform's console counts characters.
 bool ShortCountIsComplete(EncodingTag outputEncoding);
 
-// Re-encodes `text` from encoding `from` into encoding `to`.
+// Re-encodes `text` from encoding `from` into encoding `to`. A character
+// that `to` lacks, or bytes that are no character of `from`, become '?':
+// never a look-alike character, so that no text reads as another.
 void Reencode(std::string& text, EncodingTag from, EncodingTag to);
 
 // Keeps memory back for the failure report, and gives it back when memory

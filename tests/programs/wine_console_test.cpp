@@ -9,6 +9,7 @@
 // the code page), so that rule is tested at the platform seam instead
 // (writeitems_test.cpp).
 #include "support/casefiles.h"
+#include "support/casename.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/ptysession.h"
@@ -123,16 +124,91 @@ TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
   ExpectWaitForTheLastLine(session, "", 500ms, 30s);
 }
 
-// Input code page 850, system 1252: the ë typed reaches the program as 850's
-// byte 137, and ReadLongLine hands it on re-encoded as 1252's 235.
-TEST_F(WineConsole, ReadLongLineReencodesFromTheConsoleCodePage)
+// A line typed on a console of the given code pages (system 1252), read by
+// linebytes twice: with ReadLongLine, which re-encodes it into the system's
+// code page, and with ReadShortLine, which keeps the console's bytes. A
+// character that 1252 lacks becomes '?' (63), never a look-alike: no
+// fullwidth or accented STOP reads as STOP.
+struct TypedLineCase {
+  const char* name;
+  const char* input;  // the console's input code page
+  const char* output; // and its output code page
+  std::string typed;
+  std::string longBytes;
+  std::string shortBytes;
+};
+
+class TypedLine : public WineConsole, public ::testing::WithParamInterface<TypedLineCase> {};
+
+TEST_P(TypedLine, ReachesTheProgramInTheSystemCodePage)
 {
-  PtySession session{WithCodePages("850", "850", "consoleprobe/linebytes"), InUtf8Locale};
+  const TypedLineCase& row = GetParam();
+  PtySession session{WithCodePages(row.input, row.output, "consoleprobe/linebytes"), InUtf8Locale};
   ASSERT_TRUE(session.Available());
-  ASSERT_TRUE(session.WaitForKeyInput(30s));
-  session.TypeLine("Citro\u00ebn");
+  for (int read = 0; read < 2; ++read) {
+    ASSERT_TRUE(session.WaitForKeyInput(30s)) << Drawn(session.Screen());
+    session.TypeLine(row.typed);
+    ASSERT_TRUE(WaitForScreen(session, row.typed + "\n")) << Drawn(session.Screen());
+  }
   EXPECT_EQ(session.WaitForExit(30s), 0);
-  EXPECT_EQ(Drawn(session.Screen()), "Citro\u00ebn\ninput 850 system 1252\n 67 105 116 114 111 235 110\n");
+  const std::string shown = "input " + std::string{row.input} + " system 1252\nlong" + row.longBytes + "\nshort" +
+                            row.shortBytes + "\n";
+  EXPECT_EQ(Drawn(session.Screen()), row.typed + "\n" + row.typed + "\n" + shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, TypedLine,
+    ::testing::Values(
+        TypedLineCase{"fullwidth_stop_on_65001", "65001", "65001", "\uFF33\uFF34\uFF2F\uFF30", " 63 63 63 63",
+                      " 239 188 179 239 188 180 239 188 175 239 188 176"},
+        TypedLineCase{"accented_stop_on_65001", "65001", "65001", "\u015C\u0164\u01FEP", " 63 63 63 80",
+                      " 197 156 197 164 199 190 80"},
+        TypedLineCase{"accented_brand_on_65001", "65001", "65001", "Citro\u00ebn", " 67 105 116 114 111 235 110",
+                      " 67 105 116 114 111 195 171 110"},
+        TypedLineCase{"letter_1252_lacks_on_65001", "65001", "65001", "\u0141ada", " 63 97 100 97",
+                      " 197 129 97 100 97"},
+        TypedLineCase{"greek_stop_on_437", "437", "437", "\u03A3\u0398\u03A9\u20A7", " 63 63 63 63",
+                      " 228 233 234 158"},
+        TypedLineCase{"fullwidth_stop_on_437", "437", "437", "\uFF33\uFF34\uFF2F\uFF30", " 63 63 63 63",
+                      " 63 63 63 63"},
+        TypedLineCase{"accented_brand_on_437", "437", "437", "Citro\u00ebn", " 67 105 116 114 111 235 110",
+                      " 67 105 116 114 111 137 110"},
+        TypedLineCase{"accented_stop_on_850", "850", "850", "ST\u00d4P", " 83 84 212 80", " 83 84 226 80"},
+        TypedLineCase{"fullwidth_stop_on_850", "850", "850", "\uFF33\uFF34\uFF2F\uFF30", " 63 63 63 63",
+                      " 63 63 63 63"},
+        TypedLineCase{"accented_brand_on_850", "850", "850", "Citro\u00ebn", " 67 105 116 114 111 235 110",
+                      " 67 105 116 114 111 137 110"},
+        TypedLineCase{"letter_1252_lacks_on_850", "850", "850", "K\u0131a", " 75 63 97", " 75 213 97"}),
+    CaseName{});
+
+// Standard input on a pipe, not a console: its bytes are taken as the
+// system's code page, whatever the console's, and no read converts them.
+TEST_F(WineConsole, LinesFromAPipeAreNotConverted)
+{
+  const std::string line = "Citro\xc3\xabn\r\n";
+  const ProcessResult run = RunProcess(ProgramCommand("consoleprobe/linebytes"), line + line, {InUtf8Locale});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "input 1252 system 1252\r\n"
+                     "long 67 105 116 114 111 195 171 110\r\n"
+                     "short 67 105 116 114 111 195 171 110\r\n");
+}
+
+// On a UTF-8 console, a fullwidth STOP is no STOP: carfleet asks the kind.
+TEST_F(WineConsole, FullwidthStopIsAnotherAnswer)
+{
+  PtySession session{WithCodePages("65001", "65001", "carfleet"), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+  Converse(session, {{question, "\uFF33\uFF34\uFF2F\uFF30"}});
+  ASSERT_TRUE(WaitForPrompt(session, "Type du vehicule (1 : utilitaire, autre : normal) ? "))
+      << Drawn(session.Screen());
+  Converse(session, {{"Type du vehicule (1 : utilitaire, autre : normal) ? ", "0"},
+                     {"Marque = ", "Alpha"},
+                     {"Age = ", "10"},
+                     {"Puissance fiscale = ", "7"},
+                     {question, "STOP"}});
+  ASSERT_TRUE(WaitForScreen(session, "Somme des taxes =  2.6000000000000000E+002\n")) << Drawn(session.Screen());
+  ExpectWaitForTheLastLine(session, "", 500ms, 30s);
 }
 
 // A brand is a ShortString, read without re-encoding: its bytes, in the
