@@ -57,7 +57,8 @@ std::string Escaped(const std::string& bytes)
 {
   std::string shown;
   for (const char c : bytes) {
-    shown += c == '\r' ? std::string{"\\r"} : c == '\n' ? std::string{"\\n\n"} : std::string(1, c);
+    shown += c == '\r' ? std::string{"\\r"} : c == '\n' ? std::string{"\\n\n"}
+                                                        : std::string(1, c);
   }
   return shown;
 }
@@ -74,7 +75,9 @@ TEST_P(TypedEndOfInput, EndsTheReadThatWaitsAndNoLineIsLost)
   for (const Step& step : GetParam().steps) {
     expected += step.shown;
     ASSERT_TRUE(session.WaitUntil([&expected](const std::string& screen) { return screen == expected; }))
-        << "screen:\n" << Escaped(session.Screen()) << "\nexpected:\n" << Escaped(expected);
+        << "screen:\n"
+        << Escaped(session.Screen()) << "\nexpected:\n"
+        << Escaped(expected);
     for (const std::string& group : step.keys) {
       ASSERT_TRUE(WaitUntilBlocked(session.Pid())) << "the program does not wait; screen:\n"
                                                    << Escaped(session.Screen());
@@ -121,32 +124,25 @@ std::vector<TypedCase> CarsheetCases()
   return {
       {"carsheet_at_the_brand",
        "carsheet",
-       {{Sheet, {CtrlD}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("", "10", "7", " 2.6000000000000000E+002"), Enter}}},
+       {{Sheet, {CtrlD}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}}, {Car("", "10", "7", " 2.6000000000000000E+002"), Enter}}},
       {"carsheet_at_the_age",
        "carsheet",
-       {{Sheet, {Line("Alpha")}}, {"Age = ", {CtrlD}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("Alpha", "0", "7", " 2.1000000000000000E+002"), Enter}}},
+       {{Sheet, {Line("Alpha")}}, {"Age = ", {CtrlD}}, {"Puissance fiscale = ", {Line("7")}}, {Car("Alpha", "0", "7", " 2.1000000000000000E+002"), Enter}}},
       {"carsheet_at_the_horsepower",
        "carsheet",
-       {{Sheet, {Line("Alpha")}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {CtrlD}},
-        {Car("Alpha", "10", "0", " 5.0000000000000000E+001"), Enter}}},
+       {{Sheet, {Line("Alpha")}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {CtrlD}}, {Car("Alpha", "10", "0", " 5.0000000000000000E+001"), Enter}}},
       {"carsheet_at_the_wait_for_enter",
        "carsheet",
-       {{Sheet, {Line("Alpha")}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), {CtrlD}}}},
+       {{Sheet, {Line("Alpha")}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}}, {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), {CtrlD}}}},
       {"carsheet_brand_then_ctrl_d_twice",
        "carsheet",
-       {{Sheet, {"Alpha" + CtrlD, CtrlD}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), Enter}}},
+       {{Sheet, {"Alpha" + CtrlD, CtrlD}}, {"Age = ", {Line("10")}}, {"Puissance fiscale = ", {Line("7")}}, {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), Enter}}},
       {"carsheet_digit_ctrl_d_then_the_rest",
        "carsheet",
-       {{Sheet, {Line("Alpha")}}, {"Age = ", {"1" + CtrlD, Line("0")}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), Enter}}},
+       {{Sheet, {Line("Alpha")}}, {"Age = ", {"1" + CtrlD, Line("0")}}, {"Puissance fiscale = ", {Line("7")}}, {Car("Alpha", "10", "7", " 2.6000000000000000E+002"), Enter}}},
       {"carsheet_digit_then_ctrl_d_twice",
        "carsheet",
-       {{Sheet, {Line("Alpha")}}, {"Age = ", {"1" + CtrlD, CtrlD}}, {"Puissance fiscale = ", {Line("7")}},
-        {Car("Alpha", "1", "7", " 2.1500000000000000E+002"), Enter}}},
+       {{Sheet, {Line("Alpha")}}, {"Age = ", {"1" + CtrlD, CtrlD}}, {"Puissance fiscale = ", {Line("7")}}, {Car("Alpha", "1", "7", " 2.1500000000000000E+002"), Enter}}},
   };
 }
 
