@@ -1,17 +1,22 @@
 // The page's terminal: runs the chosen program in a worker (worker.js) and is
-// its console. It shows what the program writes, and edits the line being
-// typed as a terminal does (echo, backspace; Enter hands the line over, Ctrl-D
-// hands over what is typed without a line end, or the end of input on an empty
-// line; Ctrl-C ends the program).
+// its console. It shows what the program writes; the line being typed is
+// edited as a terminal does (lineeditor.js) and handed over a line at a time.
+// It tells the page around it (page.js) how the run goes, and keeps a
+// transcript of the screen for screen readers (transcript.js).
 //
 // A run never waits inside the worker (worker.js says why): the page keeps
 // every byte handed over, and each time the program has read all of it and
 // asks for more, the next hand-over starts it again in a fresh worker over
 // the whole input, which leaves out the output already shown. What the
-// program writes is drawn once per frame.
+// program writes, and the echo of what is typed, is drawn once per frame.
+import { FitAddon } from './xterm/addon-fit.mjs';
+import { Unicode11Addon } from './xterm/addon-unicode11.mjs';
 import { Terminal } from './xterm/xterm.mjs';
+import { LineEditor } from './lineeditor.js';
+import * as page from './page.js';
+import { InterruptedText, OutputTail, endedText } from './runstate.js';
+import { Transcript } from './transcript.js';
 
-const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
 // Lines kept above the screen: room for carfleet's listing of 10,000
 // vehicles (6.5 lines a vehicle). A line costs the terminal a cell array of
 // its whole width however short it is, so the room is not much larger.
@@ -19,11 +24,25 @@ const Scrollback = 70000;
 // Bytes of each stream the page keeps of a run (the browser test reads them):
 // a long run is counted, not kept whole.
 const RecordSize = 1 << 20;
+// The report on standard error stands out from the dialogue.
+const ReportColour = '\x1b[91m';
+const PlainColour = '\x1b[0m';
 
-const terminal = new Terminal({ cols: 100, rows: 30, scrollback: Scrollback, fontSize: 15 });
-terminal.open(document.getElementById('terminal'));
-const statusLine = document.getElementById('status');
+Terminal.strings.promptLabel = 'Réponses au programme : tapez, puis Entrée (Tab pour sortir du terminal)';
+Terminal.strings.tooMuchOutput = 'Trop de lignes à lire : voir la transcription du terminal';
+const terminal = new Terminal({ scrollback: Scrollback, fontSize: 15, allowProposedApi: true });
+const fit = new FitAddon();
+terminal.loadAddon(fit);
+terminal.loadAddon(new Unicode11Addon()); // emoji two cells wide, as fonts draw them
+terminal.unicode.activeVersion = '11';
+const box = document.getElementById('terminal');
+terminal.open(box);
+fit.fit();
+new ResizeObserver(() => fit.fit()).observe(box);
+
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+const tail = new OutputTail();
 
 // The modules' bytes, fetched once per program; each run compiles its own.
 const binaries = new Map();
@@ -40,6 +59,19 @@ function binary(program) {
 // The run in progress, also read by the browser test.
 let session = null;
 
+const editor = new LineEditor(terminal, {
+  line(text, ending) {
+    session.queue.push(encoder.encode(text + ending));
+    showState();
+  },
+  interrupt() {
+    finish(InterruptedText);
+  },
+});
+terminal.onResize(() => editor.resized());
+const transcript = new Transcript(terminal, document.getElementById('transcript'),
+                                  () => session !== null && !session.ended && session.waiting);
+
 // What the program writes, drawn at the next frame in one write; `writes`
 // counts the writes the terminal has not finished yet.
 const drawing = { chunks: [], frame: 0, writes: 0 };
@@ -54,11 +86,11 @@ function draw() {
   drawing.chunks = [];
   const bytes = chunks.length === 1 && typeof chunks[0] !== 'string' ? chunks[0] : concatenated(chunks);
   ++drawing.writes;
-  terminal.write(bytes, () => { --drawing.writes; });
+  editor.write(bytes, () => { --drawing.writes; });
 }
 
-// Program output as bytes, echo as text; a run of echoed characters is
-// encoded once, when drawn.
+// Program output as bytes, colour changes as text; a run of text is encoded
+// once, when drawn.
 function show(chunk) {
   const last = drawing.chunks.length - 1;
   if (typeof chunk === 'string' && typeof drawing.chunks[last] === 'string') {
@@ -78,11 +110,6 @@ function concatenated(pieces) {
     at += chunk.length;
   }
   return bytes;
-}
-
-// The echo of what is typed, drawn after what the program wrote before it.
-function echo(text) {
-  show(text);
 }
 
 // A stream of the run: its count of bytes, and its first RecordSize bytes.
@@ -156,20 +183,35 @@ function run() {
   });
 }
 
-function finish(text) {
+// The status while the program runs: waiting for a line, for its last one,
+// or busy.
+function showState() {
+  if (session === null || session.ended) return;
+  page.running(session.program, session.waiting, tail.endsDisplay());
+  transcript.schedule();
+}
+
+function finish(text, status = null) {
   draw();
   session.ended = true;
   session.worker?.terminate();
-  statusLine.textContent = text;
+  page.ended(text, status, decoder.decode(session.err.record));
+  transcript.schedule();
 }
 
 function received(worker, event) {
   if (worker !== session.worker || session.ended) return;
   switch (event.type) {
   case 'out':
-  case 'err':
-    recorded(session[event.type], event.bytes);
+    recorded(session.out, event.bytes);
+    tail.add(event.bytes);
     show(event.bytes);
+    break;
+  case 'err':
+    recorded(session.err, event.bytes);
+    show(ReportColour);
+    show(event.bytes);
+    show(PlainColour);
     break;
   case 'wait':
     // The prompt is drawn before the answer's echo.
@@ -178,10 +220,11 @@ function received(worker, event) {
     handOver();
     if (session.waiting) session.worker = null;
     worker.terminate();
+    showState();
     break;
   case 'exit':
     session.status = event.status;
-    finish(`Programme terminé : statut ${event.status}`);
+    finish(endedText(event.status), event.status);
     break;
   case 'abort':
     finish(`Le programme n'a pas pu aller au bout : ${event.reason}`);
@@ -189,42 +232,16 @@ function received(worker, event) {
   }
 }
 
+// What is typed or pasted: the echo after what the program wrote before it,
+// then the lines it ends handed over together.
 function typed(data) {
-  if (session === null || session.ended || data.startsWith('\x1b')) return; // keys that move, not text
-  for (const character of data) {
-    switch (character) {
-    case '\r':
-    case '\n':
-      echo('\r\n');
-      session.queue.push(encoder.encode(session.line + '\n'));
-      session.line = '';
-      break;
-    case '\x7f':
-    case '\b':
-      if (session.line.length > 0) {
-        session.line = Array.from(session.line).slice(0, -1).join('');
-        echo('\b \b');
-      }
-      break;
-    case '\x04':
-      session.queue.push(encoder.encode(session.line));
-      session.line = '';
-      break;
-    case '\x03':
-      echo('^C\r\n');
-      finish('Programme interrompu');
-      return;
-    case '\x1a':
-      session.line += character;
-      echo('^Z');
-      break;
-    default:
-      if (character >= ' ' || character === '\t') {
-        session.line += character;
-        echo(character);
-      }
-    }
+  if (session === null) return;
+  if (session.ended) {
+    if (!data.startsWith('\x1b')) page.typedAfterEnd(session.program);
+    return;
   }
+  draw();
+  editor.typed(data);
   handOver();
 }
 
@@ -234,13 +251,13 @@ function start(program) {
     session.worker?.terminate();
   }
   drawing.chunks = [];
+  drawing.writes = 0;
   session = {
     program,
     worker: null,
     runs: 0,
     input: { bytes: new Uint8Array(4096), length: 0, ends: [] },
     given: null, // how much of it the run in progress was given
-    line: '',
     queue: [],
     waiting: false,
     ended: false,
@@ -249,12 +266,13 @@ function start(program) {
     err: stream(),
   };
   terminal.reset();
+  editor.reset();
+  transcript.clear();
+  tail.clear();
   run();
   terminal.focus();
-  statusLine.textContent = `${program} en cours`;
-  for (const button of document.querySelectorAll('#programs button')) {
-    button.setAttribute('aria-pressed', String(button.dataset.program === program));
-  }
+  page.started(program);
+  showState();
 }
 
 // The terminal's text, one entry per line as written (wrapped rows joined),
@@ -276,11 +294,10 @@ function drawn() {
   return drawing.chunks.length === 0 && drawing.writes === 0;
 }
 
-window.vehicules = { start, screenText, drawn, session: () => session };
+window.vehicules = {
+  start, screenText, drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
+};
 
 terminal.onData(typed);
-for (const button of document.querySelectorAll('#programs button')) {
-  button.addEventListener('click', () => start(button.dataset.program));
-}
-const asked = new URLSearchParams(location.search).get('program');
-start(Programs.includes(asked) ? asked : Programs[0]);
+page.pageKeys(terminal);
+page.navigation(start, () => (session === null || session.ended ? null : session.program));

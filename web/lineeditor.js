@@ -1,0 +1,234 @@
+// The line being typed in the page's terminal, edited as a terminal's line
+// discipline edits it: each key is echoed at once; Backspace takes back the
+// last character; Enter hands the line over with its line end; Ctrl-D hands
+// over what is typed without one (on an empty line: the end of input); Ctrl-C
+// interrupts. What the screen shows of the line is always what the program
+// will get.
+//
+// The terminal itself lays the echo out (wrapped rows, wide characters, tab
+// stops), so Backspace does not guess widths: it goes back to where the line
+// began and writes what is left of it again. Where the line began is read
+// from the terminal once everything written before it has been drawn, which
+// is why the program's output goes through write() here: the echo and the
+// output reach the terminal in one order. Nothing here fails; a line whose
+// start has scrolled out of the screen is written again on a new row.
+const Csi = '\x1b[';
+const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+
+// How a character of the line is shown: Ctrl-Z as ^Z, the rest as it is.
+function shown(text) {
+  return text.replaceAll('\x1a', '^Z');
+}
+
+// Whether what follows `index` in a paste ends the line before any Backspace.
+const unedited = /[^\r\n\x04\x03\x7f\b]*[\r\n\x04\x03]/y;
+function endsUnedited(data, index) {
+  unedited.lastIndex = index;
+  return unedited.test(data);
+}
+
+export class LineEditor {
+  #terminal;
+  #handlers;
+  #line = '';
+  // Where the echo of the line starts: { marker, x } once read from the
+  // terminal, a token while that waits for the terminal, null before the
+  // line's first character.
+  #anchor = null;
+  // The program wrote while a line was half typed: the line is written again
+  // after that output before it is edited further.
+  #overwritten = false;
+  // Writes that wait for a step that reads the terminal (see #send).
+  #queue = [];
+  #stepping = false;
+  #run = 0;
+
+  // handlers: line(text, ending) for each line handed over (ending '\n', or
+  // '' for Ctrl-D), interrupt() for Ctrl-C.
+  constructor(terminal, handlers) {
+    this.#terminal = terminal;
+    this.#handlers = handlers;
+  }
+
+  // A new run on a cleared screen: nothing typed, nothing waiting.
+  reset() {
+    this.#line = '';
+    this.#setAnchor(null);
+    this.#overwritten = false;
+    this.#queue = [];
+    this.#run += 1;
+  }
+
+  // The line typed so far, not yet handed over.
+  get line() {
+    return this.#line;
+  }
+
+  // The terminal changed its size and laid its rows out again: where a half
+  // typed line starts is no longer known, so it is written again whole
+  // before it is edited further.
+  resized() {
+    if (this.#line === '') this.#setAnchor(null); else this.#overwritten = true;
+  }
+
+  // The program's output, drawn after the echo typed before it; done(), if
+  // given, once the terminal has drawn it.
+  write(bytes, done = null) {
+    if (this.#line === '') this.#setAnchor(null); else this.#overwritten = true;
+    this.#send(bytes);
+    if (done !== null) {
+      this.#send(() => {
+        done();
+        return [];
+      });
+    }
+  }
+
+  // What the terminal reports as typed or pasted (a paste arrives at once,
+  // each line end as CR).
+  typed(data) {
+    if (data.startsWith('\x1b')) return; // keys that move, not text
+    let echo = '';
+    const flush = () => {
+      if (echo !== '') this.#send(echo);
+      echo = '';
+    };
+    let index = 0;
+    for (const character of data) {
+      index += character.length;
+      switch (character) {
+      case '\r':
+      case '\n':
+        echo += '\r\n';
+        this.#handOver('\n');
+        break;
+      case '\x7f':
+      case '\b':
+        flush();
+        this.#erase();
+        break;
+      case '\x04':
+        this.#handOver('');
+        break;
+      case '\x03':
+        flush();
+        this.#send('^C\r\n');
+        this.#line = '';
+        this.#setAnchor(null);
+        this.#handlers.interrupt();
+        return;
+      default:
+        if (character >= ' ' || character === '\t' || character === '\x1a') {
+          if (this.#overwritten) {
+            flush();
+            this.#reprint();
+          } else if (this.#line === '' && this.#anchor === null && !endsUnedited(data, index)) {
+            flush();
+            this.#startLine(); // a line that ends later in the same paste needs no start
+          }
+          this.#line += character;
+          echo += shown(character);
+        }
+      }
+    }
+    flush();
+  }
+
+  #handOver(ending) {
+    const text = this.#line;
+    this.#line = '';
+    this.#setAnchor(null);
+    this.#overwritten = false;
+    this.#handlers.line(text, ending);
+  }
+
+  // The line starts where the cursor will be once all that is sent before
+  // it is drawn; the start is forgotten if the program writes before that.
+  #startLine() {
+    const pending = {};
+    this.#setAnchor(pending);
+    this.#send(() => {
+      if (this.#anchor === pending) this.#setAnchor(this.#cursor());
+      return [];
+    });
+  }
+
+  #setAnchor(anchor) {
+    this.#anchor?.marker?.dispose();
+    this.#anchor = anchor;
+  }
+
+  #cursor() {
+    return { marker: this.#terminal.registerMarker(0), x: this.#terminal.buffer.active.cursorX };
+  }
+
+  // The line written again whole on a row of its own, after output that came
+  // in the middle of it.
+  #reprint() {
+    this.#overwritten = false;
+    const text = shown(this.#line);
+    const pending = {};
+    this.#setAnchor(pending);
+    this.#send(() => [this.#terminal.buffer.active.cursorX === 0 ? '' : '\r\n', () => {
+      if (this.#anchor === pending) this.#setAnchor(this.#cursor());
+      return [text];
+    }]);
+  }
+
+  #erase() {
+    if (this.#line === '') return;
+    const kept = [...graphemes.segment(this.#line)].slice(0, -1).map((piece) => piece.segment).join('');
+    this.#line = kept;
+    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(shown(kept)));
+  }
+
+  // The writes that put the cursor back where the line began, erase from
+  // there, and show `text` in its place.
+  #redraw(text) {
+    const anchor = this.#anchor;
+    if (anchor?.marker === undefined) return [];
+    const buffer = this.#terminal.buffer.active;
+    const row = anchor.marker.line - buffer.baseY;
+    if (anchor.marker.isDisposed || row < 0) {
+      // The start is above the screen: the line again, on a row of its own.
+      const pending = {};
+      this.#setAnchor(pending);
+      return ['\r\n', () => {
+        if (this.#anchor === pending) this.#setAnchor(this.#cursor());
+        return [text];
+      }];
+    }
+    const cols = this.#terminal.cols;
+    if (anchor.x < cols) return [`${Csi}${row + 1};${anchor.x + 1}H${Csi}J${text}`];
+    // The line starts just past a full row: the cursor can only get there by
+    // writing that row's last character again.
+    let column = cols - 1;
+    const cells = buffer.getLine(anchor.marker.line);
+    let cell = cells.getCell(column);
+    if (cell.getWidth() === 0 && column > 0) cell = cells.getCell(--column);
+    return [`${Csi}${row + 1};${column + 1}H${Csi}J${cell.getChars() || ' '}${text}`];
+  }
+
+  // Hands a write to the terminal in order. A step (a function) runs once
+  // the terminal has drawn everything before it and returns the writes it
+  // makes then; whatever comes after a step waits for it.
+  #send(item) {
+    if (this.#stepping) {
+      this.#queue.push(item);
+      return;
+    }
+    if (typeof item !== 'function') {
+      this.#terminal.write(item);
+      return;
+    }
+    this.#stepping = true;
+    const run = this.#run;
+    this.#terminal.write('', () => {
+      this.#stepping = false;
+      const made = run === this.#run ? item() : [];
+      const waiting = this.#queue;
+      this.#queue = [];
+      for (const next of [...made, ...waiting]) this.#send(next);
+    });
+  }
+}

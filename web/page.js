@@ -1,0 +1,133 @@
+// The page around the terminal: the keys that are the page's rather than the
+// program's, the status and explanation lines, the program's name in the
+// address (history API), the question before a run is thrown away, and the
+// lesson pane. terminal.js runs the programs and tells this module what
+// happens; nothing here fails.
+import { showLesson } from './lessons.js';
+import * as words from './runstate.js';
+
+export const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
+
+const statusLine = document.getElementById('status');
+const explanationLine = document.getElementById('explanation');
+const hintLine = document.getElementById('hint');
+
+// Tab and Shift+Tab leave the terminal as they leave any field (no answer
+// needs a tab character); Ctrl+C copies when text is selected.
+export function pageKeys(terminal) {
+  terminal.attachCustomKeyEventHandler((event) => {
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (event.key === 'Tab' && plain) return false; // the browser moves the focus on
+    if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
+      if (event.type === 'keydown') copy(terminal.getSelection());
+      return false;
+    }
+    return true;
+  });
+}
+
+// Where the page is no secure context (plain http to another machine) there
+// is no clipboard interface: the browser's copy command takes the text then.
+function copy(text) {
+  if (navigator.clipboard?.writeText) {
+    navigator.clipboard.writeText(text).catch(() => {});
+    return;
+  }
+  const give = (event) => {
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  };
+  document.addEventListener('copy', give, { once: true });
+  document.execCommand('copy');
+  document.removeEventListener('copy', give);
+}
+
+// A run of `program` starts: its name, its lesson, a clean status.
+export function started(program) {
+  explanationLine.textContent = '';
+  hintLine.textContent = '';
+  document.getElementById('run-title').textContent = `Le programme ${program}`;
+  showLesson(document.getElementById('lesson'), program);
+  for (const button of document.querySelectorAll('#programs button')) {
+    button.setAttribute('aria-pressed', String(button.dataset.program === program));
+  }
+}
+
+// The status while the program runs: waiting for a line, for its last one
+// (finalWait), or busy.
+export function running(program, waiting, finalWait) {
+  statusLine.textContent = waiting ? words.waitingText(program, finalWait) : words.runningText(program);
+}
+
+// The run has ended with `text` as its status; with an exit status, the
+// French line on what it means, from the report on standard error.
+export function ended(text, status = null, report = '') {
+  statusLine.textContent = text;
+  if (status !== null) {
+    explanationLine.textContent = words.explanation(status, report);
+    explanationLine.classList.toggle('failed', status !== 0);
+  }
+}
+
+// Typing after the end: how to start again.
+export function typedAfterEnd(program) {
+  hintLine.textContent = words.afterEndHint(program);
+}
+
+function unknownProgram(name) {
+  statusLine.textContent = `Programme inconnu : « ${name} »`;
+  hintLine.textContent = `Choisissez l’un des quatre programmes ci-dessus : ${Programs.join(', ')}.`;
+}
+
+// Asks before a run in progress (`current`, or null) is thrown away;
+// resolves to whether to go on.
+function mayLeave(current, program) {
+  if (current === null) return Promise.resolve(true);
+  const dialog = document.getElementById('confirm');
+  dialog.querySelector('#confirm-text').textContent = `${current} n’a pas fini. Le lancer à nouveau, `
+    + `ou lancer ${program}, efface ce qu’il a écrit et ce que vous avez tapé.`;
+  dialog.querySelector('#confirm-switch').textContent = program === current
+    ? `Recommencer ${program}` : `Abandonner et lancer ${program}`;
+  dialog.returnValue = '';
+  dialog.showModal();
+  return new Promise((resolve) => {
+    dialog.addEventListener('close', () => resolve(dialog.returnValue === 'switch'), { once: true });
+  });
+}
+
+function programAsked() {
+  return new URLSearchParams(location.search).get('program');
+}
+
+// The program buttons, the address and the history: start(program) begins
+// a run; current() names the program whose run goes on, or null.
+export function navigation(start, current) {
+  for (const button of document.querySelectorAll('#programs button')) {
+    button.addEventListener('click', async () => {
+      const program = button.dataset.program;
+      if (!(await mayLeave(current(), program))) return;
+      history.pushState(null, '', `?program=${program}`);
+      start(program);
+    });
+  }
+  window.addEventListener('popstate', async () => {
+    const asked = programAsked() ?? Programs[0];
+    const now = current();
+    if (!Programs.includes(asked)) {
+      unknownProgram(asked);
+    } else if (await mayLeave(now, asked)) {
+      start(asked);
+    } else {
+      history.pushState(null, '', `?program=${now}`);
+    }
+  });
+  const asked = programAsked();
+  if (asked === null) {
+    history.replaceState(null, '', `?program=${Programs[0]}`);
+    start(Programs[0]);
+  } else if (Programs.includes(asked)) {
+    start(asked);
+  } else {
+    unknownProgram(asked);
+  }
+}

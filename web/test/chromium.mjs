@@ -1,0 +1,44 @@
+// What the page's browser tests share: the site served on a free loopback
+// port by its own server, and headless Chromium started on a throw-away
+// profile. Either fails by throwing (the server did not start, the browser
+// could not be launched).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const puppeteer = createRequire(import.meta.url)('puppeteer-core');
+
+// Resolves to { server, address } once serve.mjs listens.
+export function serve(site, extra = []) {
+  const server = spawn(process.execPath, [join(site, 'serve.mjs'), '--port', '0', ...extra, site],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once('data', (data) => resolve({ server, address: data.toString().trim() }));
+    server.once('exit', () => reject(new Error('the server did not start')));
+  });
+}
+
+// Resolves to { browser, close() }; close() also removes the profile.
+export async function launch(executablePath) {
+  const profile = mkdtempSync(join(tmpdir(), 'vehicules-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath,
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync',
+      // Chromium refuses to start as root with its sandbox on; users are not root.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

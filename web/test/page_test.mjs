@@ -1,0 +1,479 @@
+// The page test: what a user meets around the programs' dialogue, in
+// headless Chromium, as a table of checks.
+//   node page_test.mjs --site DIR --source DIR --browser PATH --output DIR
+//
+// Each check opens the page afresh and drives it by keyboard and mouse: the
+// keyboard leaving the terminal and coming back, the terminal's text in the
+// accessibility tree, axe-core's WCAG 2.1 A and AA rules, the layout at a
+// phone's and a desktop's size (screenshots left in DIR of --output), Ctrl+C
+// with and without a selection, Backspace over a wrapped line, over wide
+// characters and over a tab, a paste of several lines, the status and the
+// explanation of a failure, the address and an unknown program, the lesson
+// pane against the repository's sources (--source). Exits with 1 when any
+// check fails.
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { parseArgs } from 'node:util';
+import { launch, serve } from './chromium.mjs';
+
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    source: { type: 'string' },
+    browser: { type: 'string' },
+    output: { type: 'string' },
+  },
+});
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const Wait = { timeout: 20000, polling: 10 };
+const Desktop = { width: 1280, height: 800 };
+const Phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+function escaped(text) {
+  return JSON.stringify(text);
+}
+
+// A check's failures gathered as it goes.
+class Failures extends Array {
+  expect(condition, message) {
+    if (!condition) this.push(message);
+  }
+
+  equal(actual, expected, what) {
+    if (JSON.stringify(actual) !== JSON.stringify(expected)) {
+      this.push(`${what}: ${escaped(actual)}\n    expected ${escaped(expected)}`);
+    }
+  }
+}
+
+async function open(page, address, query) {
+  await page.goto(`${address}${query}`);
+}
+
+// Waits until the program asks for a line or has ended.
+async function nextRead(page) {
+  await page.waitForFunction(() => {
+    const session = window.vehicules.session();
+    return session !== null && (session.waiting || session.ended) && window.vehicules.drawn();
+  }, Wait);
+}
+
+// Types each piece: a text character by character, or a named key.
+async function keys(page, ...pieces) {
+  for (const piece of pieces) {
+    if (typeof piece === 'string') {
+      for (const character of piece) await page.keyboard.sendCharacter(character);
+    } else {
+      for (let time = 0; time < (piece.times ?? 1); ++time) await page.keyboard.press(piece.key);
+    }
+  }
+}
+
+async function ctrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
+// Types the pieces and Enter once the program asks, and waits until it has
+// written more and asks again (or has ended).
+async function answer(page, ...pieces) {
+  await nextRead(page);
+  const before = await page.evaluate(() => window.vehicules.session().out.count);
+  await keys(page, ...pieces, { key: 'Enter' });
+  await page.waitForFunction((count) => {
+    const session = window.vehicules.session();
+    return (session.ended || (session.out.count > count && session.waiting)) && window.vehicules.drawn();
+  }, Wait, before);
+}
+
+function state(page) {
+  return page.evaluate(() => {
+    const session = window.vehicules.session();
+    return {
+      out: session === null ? '' : new TextDecoder().decode(session.out.record),
+      ended: session?.ended ?? null,
+      program: session?.program ?? null,
+      screen: window.vehicules.screenText(),
+      status: document.getElementById('status').textContent,
+      explanation: document.getElementById('explanation').textContent,
+      hint: document.getElementById('hint').textContent,
+      url: location.search,
+      cols: window.vehicules.size().cols,
+    };
+  });
+}
+
+// Waits until the drawn screen shows `line` as its line `index`.
+async function screenLine(page, index, line) {
+  try {
+    await page.waitForFunction((i, text) => window.vehicules.screenText()[i] === text, Wait, index, line);
+  } catch {
+    // the comparison below says what the screen shows
+  }
+  return (await state(page)).screen[index];
+}
+
+// The brand the program got, from its display.
+function shownBrand(out) {
+  return /Affichage d'une voiture :\r\nMarque = (.*)\r\n/.exec(out)?.[1];
+}
+
+async function finishCar(page) {
+  await answer(page, '4');
+  await answer(page, '9');
+}
+
+async function focusInTerminal(page) {
+  return page.evaluate(() => document.activeElement?.closest('#terminal') !== null);
+}
+
+async function accessibleNames(page) {
+  const client = await page.createCDPSession();
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  await client.detach();
+  // A name's runs of blanks come as one blank.
+  return nodes.filter((node) => !node.ignored).map((node) => ({ role: node.role?.value, name: node.name?.value ?? '' }));
+}
+
+async function axeViolations(page) {
+  await page.addScriptTag({ content: axeSource });
+  const violations = await page.evaluate(async () => {
+    const results = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    const found = results.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    return results.passes.length === 0 ? ['no rule of axe-core ran'] : found;
+  });
+  return violations;
+}
+
+// The layout at one size: no sideways scroll, the terminal inside its box.
+async function layout(page, failures, size, name) {
+  const measures = await page.evaluate(() => {
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    return {
+      pageWidth: document.documentElement.scrollWidth,
+      window: window.innerWidth,
+      box: { left: box.left, right: box.right, bottom: box.bottom },
+      screen: { left: screen.left, right: screen.right, bottom: screen.bottom },
+      cols: window.vehicules.size().cols,
+      viewport: document.querySelector('meta[name="viewport"]')?.content ?? '',
+    };
+  });
+  failures.expect(measures.viewport.includes('width=device-width'), `no viewport meta: ${escaped(measures.viewport)}`);
+  failures.expect(measures.pageWidth <= measures.window, `${name}: the page is ${measures.pageWidth} px wide in ${measures.window}`);
+  failures.expect(measures.screen.left >= measures.box.left && measures.screen.right <= measures.box.right
+                  && measures.screen.bottom <= measures.box.bottom,
+                  `${name}: the terminal ${escaped(measures.screen)} is not inside its box ${escaped(measures.box)}`);
+  // Fitted: the columns fill the box but for less than two cells.
+  const cell = (measures.screen.right - measures.screen.left) / measures.cols;
+  failures.expect(measures.box.right - measures.screen.right < 2 * cell + 12,
+                  `${name}: ${measures.cols} columns leave the box's right side empty`);
+  mkdirSync(options.output, { recursive: true });
+  await page.screenshot({ path: join(options.output, `page-${name}.png`), fullPage: true });
+  return measures;
+}
+
+const Checks = [
+  ['keyboard: Tab leaves the terminal, Shift+Tab comes back', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    failures.expect(await focusInTerminal(page), 'the terminal has not the focus at the start');
+    await page.keyboard.press('Tab');
+    failures.expect(!(await focusInTerminal(page)), 'Tab stays in the terminal');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    failures.expect(await focusInTerminal(page), 'Shift+Tab does not come back into the terminal');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const before = await page.evaluate(() => document.activeElement?.dataset.program ?? document.activeElement?.tagName);
+    failures.equal(before, 'carfleet', 'Shift+Tab from the terminal reaches');
+    await page.keyboard.press('Tab');
+    failures.expect(await focusInTerminal(page), 'Tab from the last program does not reach the terminal');
+    await answer(page, 'Alpha');
+    const { screen } = await state(page);
+    failures.equal(screen[1], 'Marque = Alpha', 'the echo after coming back');
+  }],
+
+  ['screen reader: the terminal\'s text in the accessibility tree', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await page.waitForFunction(() => document.getElementById('transcript').textContent.includes('Age ='), Wait);
+    const names = await accessibleNames(page);
+    const text = names.map((node) => node.name);
+    failures.expect(text.includes('Marque = Alpha'), `no "Marque = Alpha" among ${escaped(text)}`);
+    failures.expect(text.includes('Age ='), `the prompt "Age =" is not in the tree: ${escaped(text)}`);
+    failures.expect(names.some((node) => node.role === 'log' && node.name === 'Transcription du terminal'),
+                    'no log named "Transcription du terminal"');
+    const input = names.find((node) => node.role === 'textbox');
+    failures.expect(input?.name.startsWith('Réponses au programme'), `the terminal's input is named ${escaped(input?.name)}`);
+    await finishCar(page);
+    await page.waitForFunction(() => document.getElementById('transcript').textContent.includes('Taxe ='), Wait);
+    const after = (await accessibleNames(page)).map((node) => node.name);
+    failures.expect(after.includes('Taxe = 2.9000000000000000E+002'), `no tax line in the tree: ${escaped(after)}`);
+    failures.expect(after.some((name) => name.startsWith('carsheet a fini')), 'the final wait is not in the tree');
+  }],
+
+  ['axe: no WCAG 2.1 A or AA violation, running and after a failure', async (page, address, failures) => {
+    await open(page, address, '?program=carkinds');
+    await answer(page, '1');
+    for (const violation of await axeViolations(page)) failures.push(`running: ${violation}`);
+    await answer(page, 'Beta');
+    await answer(page, 'quatre');
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    for (const violation of await axeViolations(page)) failures.push(`after a failure: ${violation}`);
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.click('[data-program="carfleet"]');
+    await page.waitForSelector('#confirm[open]');
+    for (const violation of await axeViolations(page)) failures.push(`asking: ${violation}`);
+  }],
+
+  ['phone 390x844: fitted terminal, no sideways scroll, no axe violation', async (page, address, failures) => {
+    await page.setViewport(Phone);
+    await open(page, address, '?program=carswitch');
+    await answer(page, '1');
+    await answer(page, 'Beta');
+    failures.equal((await state(page)).status, 'carswitch attend une ligne (réponse puis Entrée)', 'at "Age = "');
+    const { cols } = await layout(page, failures, Phone, 'phone');
+    failures.expect(cols < 60, `${cols} columns on a phone`);
+    for (const violation of await axeViolations(page)) failures.push(`on a phone: ${violation}`);
+    await page.setViewport(Desktop);
+  }],
+
+  ['desktop 1280x800: fitted terminal beside the lesson', async (page, address, failures) => {
+    await open(page, address, '?program=carkinds');
+    for (const line of ['1', 'Beta', '4', '9', '2000']) await answer(page, line);
+    await layout(page, failures, Desktop, 'desktop');
+    const { screen, status } = await state(page);
+    failures.expect(screen.includes('Taxe =  2.9000000000000000E+002'), `no 290 on the screen: ${escaped(screen)}`);
+    failures.equal(status, 'carkinds a fini : il attend la dernière Entrée', 'after a utility vehicle\'s display');
+  }],
+
+  ['Ctrl+C with a selection copies, the program goes on', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const row = await page.$eval('#terminal .xterm-screen', (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.left, y: box.top + 4 + 0.5 * box.height / window.vehicules.size().rows };
+    });
+    await page.mouse.move(row.x + 1, row.y);
+    await page.mouse.down();
+    await page.mouse.move(row.x + 120, row.y, { steps: 5 });
+    await page.mouse.up();
+    await ctrl(page, 'KeyC');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    failures.expect(copied.length > 0 && "Saisie d'une voiture :".startsWith(copied),
+                    `the clipboard holds ${escaped(copied)}`);
+    const { ended, screen } = await state(page);
+    failures.equal(ended, false, 'the program ended');
+    failures.expect(!screen.join('\n').includes('^C'), 'Ctrl+C was echoed');
+    await page.evaluate(() => document.getSelection()?.removeAllRanges());
+  }],
+
+  ['Ctrl+C without a selection interrupts', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await keys(page, 'Alp');
+    await ctrl(page, 'KeyC');
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    const { status, screen } = await state(page);
+    failures.equal(status, 'Programme interrompu', 'the status');
+    failures.equal(screen[1], 'Marque = Alp^C', 'the screen');
+  }],
+
+  ['Backspace over a wrapped line', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const { cols } = await state(page);
+    // The line wraps 5 x into its second row; 30 Backspaces take back the 20
+    // y, the 5 x and 5 more x of the first row.
+    const xs = cols - 'Marque = '.length + 5;
+    await answer(page, 'x'.repeat(xs) + 'y'.repeat(20), { key: 'Backspace', times: 30 }, 'Z');
+    const expected = `Marque = ${'x'.repeat(xs - 10)}Z`;
+    failures.equal(await screenLine(page, 1, expected), expected, 'the echo');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), `${'x'.repeat(xs - 10)}Z`, 'the brand the program got');
+  }],
+
+  ['wide characters and a tab, erased by Backspace', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const { cols } = await state(page);
+    // 漢 at the row's last column goes to the next row, leaving a cell empty.
+    const fill = 'w'.repeat(cols - 'Marque = '.length - 1);
+    await answer(page, '🚗漢a', { key: 'Backspace', times: 2 }, 'b\tc', { key: 'Backspace', times: 2 }, fill, '漢',
+                 { key: 'Backspace' }, 'Z');
+    const expected = `Marque = 🚗b${fill}Z`;
+    failures.equal(await screenLine(page, 1, expected), expected, 'the echo');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), `🚗b${fill}Z`, 'the brand the program got');
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'A\tB');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), 'A\tB', 'a tab the program got');
+  }],
+
+  ['a line half typed when the terminal changes size is written again, then edited', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await keys(page, 'Bet');
+    const before = (await state(page)).cols;
+    await page.setViewport({ width: 600, height: 800 }); // a touch screen would reload the page
+    await page.waitForFunction((cols) => window.vehicules.size().cols !== cols, Wait, before);
+    await answer(page, { key: 'Backspace' }, 'a');
+    failures.equal((await state(page)).screen.slice(1, 3), ['Marque = Bet', 'Bea'], 'the screen');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), 'Bea', 'the brand the program got');
+  }],
+
+  ['a paste of several lines is echoed at once, as a terminal does', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, 'Alpha\n10\n7\nBe');
+    await page.waitForFunction(() => {
+      const session = window.vehicules.session();
+      return session.waiting && new TextDecoder().decode(session.out.record).includes('Taxe =');
+    }, Wait);
+    await keys(page, { key: 'Backspace' });
+    // The half line is shown where it was typed, before the output that
+    // followed it, and again after that output once it is edited.
+    const expected = ["Saisie d'une voiture :", 'Marque = Alpha', '10', '7',
+      "BeAge = Puissance fiscale = Affichage d'une voiture :", 'Marque = Alpha', 'Age = 10',
+      'Puissance fiscale = 7', 'Taxe =  2.6000000000000000E+002', 'B'];
+    await page.waitForFunction((lines) => JSON.stringify(window.vehicules.screenText()) === JSON.stringify(lines),
+                               Wait, expected).catch(() => {});
+    const { screen, out } = await state(page);
+    failures.equal(screen, expected, 'the screen');
+    failures.equal(shownBrand(out), 'Alpha', 'the brand the program got');
+  }],
+
+  ['status: waiting for a line, for the last Enter, ended; typing after the end', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    failures.equal((await state(page)).status, 'carsheet attend une ligne (réponse puis Entrée)', 'at the first question');
+    await answer(page, 'Alpha');
+    await finishCar(page);
+    failures.equal((await state(page)).status, 'carsheet a fini : il attend la dernière Entrée', 'after the display');
+    await keys(page, { key: 'Enter' });
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    await keys(page, 'encore');
+    const ended = await state(page);
+    failures.equal(ended.status, 'Programme terminé : statut 0', 'at the end');
+    failures.expect(ended.hint.includes('Pour recommencer'), `typing after the end says ${escaped(ended.hint)}`);
+    await open(page, address, '?program=carfleet');
+    await answer(page, 'STOP');
+    failures.equal((await state(page)).status, 'carfleet a fini : il attend la dernière Entrée', 'carfleet after its sum');
+  }],
+
+  ['a failure explained in French beside the exit status', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await keys(page, 'abc', { key: 'Enter' });
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    const { status, explanation, screen } = await state(page);
+    failures.equal(status, 'Programme terminé : statut 217', 'the status');
+    failures.expect(explanation.includes('nombre entier'), `the explanation: ${escaped(explanation)}`);
+    failures.expect(screen.includes('EInOutError: Invalid input'), 'the report is not on the screen as written');
+  }],
+
+  ['the address names the program; another one asks first; unknown names', async (page, address, failures) => {
+    await open(page, address, '');
+    await nextRead(page);
+    failures.equal((await state(page)).url, '?program=carsheet', 'the address of the first program');
+    await open(page, address, '?program=carkinds');
+    await nextRead(page);
+    failures.equal(await page.$eval('[aria-pressed="true"]', (button) => button.dataset.program), 'carkinds', 'pressed');
+    await page.click('[data-program="carfleet"]');
+    await page.waitForSelector('#confirm[open]');
+    await page.click('#confirm button[value="keep"]');
+    let now = await state(page);
+    failures.expect(now.program === 'carkinds' && now.url === '?program=carkinds', `kept: ${now.program} ${now.url}`);
+    await page.focus('[data-program="carswitch"]');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#confirm[open]');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#confirm:not([open])');
+    now = await state(page);
+    failures.expect(now.program === 'carkinds' && now.url === '?program=carkinds', `Escape: ${now.program} ${now.url}`);
+    await page.click('[data-program="carfleet"]');
+    await page.waitForSelector('#confirm[open]');
+    await page.click('#confirm-switch');
+    await page.waitForFunction(() => window.vehicules.session().program === 'carfleet', Wait);
+    failures.equal((await state(page)).url, '?program=carfleet', 'the address after switching');
+    await page.goBack();
+    await page.waitForSelector('#confirm[open]');
+    await page.click('#confirm-switch');
+    await page.waitForFunction(() => window.vehicules.session().program === 'carkinds', Wait);
+    now = await state(page);
+    failures.equal([now.program, now.url], ['carkinds', '?program=carkinds'], 'back');
+    await open(page, address, '?program=carsheeet');
+    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    now = await state(page);
+    failures.equal(now.status, 'Programme inconnu : « carsheeet »', 'an unknown program');
+    failures.equal(now.program, null, 'a program started for an unknown name');
+  }],
+
+  ['the lesson pane: what each program teaches, the sources as in the repository', async (page, address, failures) => {
+    for (const program of ['carsheet', 'carkinds', 'carswitch', 'carfleet']) {
+      await open(page, address, `?program=${program}`);
+      const pane = await page.$eval('#lesson', (element) => ({
+        title: element.querySelector('#lesson-title').textContent,
+        text: element.querySelector('#lesson-text').textContent,
+        files: [...element.querySelectorAll('details')].map((details) => ({
+          path: details.querySelector('summary').textContent,
+          text: details.querySelector('pre').textContent,
+          marked: [...details.querySelectorAll('mark')].map((mark) => mark.textContent),
+        })),
+      }));
+      failures.expect(pane.title.startsWith(program), `${program}: the lesson is ${escaped(pane.title)}`);
+      failures.equal(pane.files[0]?.path, `programs/${program}/${program}.cpp`, `${program}: the first source`);
+      for (const file of pane.files) {
+        failures.expect(file.text === readFileSync(join(options.source, file.path), 'utf8'),
+                        `${program}: ${file.path} differs from the repository's`);
+      }
+      const car = pane.files.find((file) => file.path === 'vehicles/uvoiture.cpp');
+      failures.expect(car?.marked.some((line) => line.includes('Taxe()')), `${program}: the Taxe() call is not marked`);
+      if (program === 'carkinds' || program === 'carswitch') {
+        failures.expect(pane.text.includes('290') && pane.text.includes('310'), `${program}: no 290/310 lesson`);
+      }
+      if (program === 'carfleet') {
+        failures.expect(pane.files.some((file) => file.path === 'collection/ucollecvoiture.cpp'), 'carfleet: no collection');
+      }
+    }
+  }],
+];
+
+const { server, address } = await serve(options.site);
+const chromium = await launch(options.browser);
+let failed = 0;
+try {
+  for (const [name, check] of Checks) {
+    const page = await chromium.browser.newPage();
+    await page.setViewport(Desktop);
+    const failures = new Failures();
+    try {
+      await check(page, address, failures);
+    } catch (error) {
+      failures.push(`stopped: ${error.stack}`);
+    }
+    await page.close();
+    console.log(`${failures.length === 0 ? 'ok  ' : 'FAIL'} ${name}`);
+    for (const failure of failures) console.log(`  ${failure}`);
+    failed += failures.length === 0 ? 0 : 1;
+  }
+} finally {
+  await chromium.close();
+  server.kill();
+}
+console.log(`${Checks.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
