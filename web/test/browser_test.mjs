@@ -14,7 +14,7 @@
 // (the node tests match that against the case's pattern), the terminal's
 // text with the output and the echoed lines, and the status the page shows
 // with the case's status; in the first mode each case is also typed ahead,
-// all at once. One case leaves a screenshot per mode in --output.
+// all at once, and Ctrl-D is typed at each question (endofinput_cases.mjs). One case leaves a screenshot per mode in --output.
 // The page opened as a file must say in French what to do instead. Last, the
 // long run: a fleet of 10,000 vehicles pasted at once, its output checked
 // against node's, the time to its last line on the screen and the renderer's
@@ -28,6 +28,8 @@ import { createRequire } from 'node:module';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
+
+import { runEndOfInputCases } from './endofinput_cases.mjs';
 
 const puppeteer = createRequire(import.meta.url)('puppeteer-core');
 
@@ -341,6 +343,7 @@ async function hostingMode(page, mode, testCases, loads, answers) {
       for (const testCase of testCases) {
         report(`${testCase.name}, typed ahead`, await runTypedAhead(page, address, testCase, ends.get(testCase)));
       }
+      failed += await runEndOfInputCases(page, address);
     }
   } finally {
     stop();
