@@ -1,7 +1,5 @@
 // The failure handler of the run: SetFailureHandler and the hand-over.
-#include "failure/raise.h"
-
-#include "handover.h"
+#include "failure/failurehandler.h"
 
 #include <cstdlib>
 

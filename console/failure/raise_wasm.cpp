@@ -9,7 +9,7 @@
 // callers.
 #include "failure/raise.h"
 
-#include "handover.h"
+#include "failure/failurehandler.h"
 
 #include "failure/symbols.h"
 

@@ -2,7 +2,7 @@
 // into a C++ exception the test can catch.
 #pragma once
 
-#include "failure/raise.h"
+#include "failure/failurehandler.h"
 #include "support/fakestreams.h"
 
 #include <cstddef>

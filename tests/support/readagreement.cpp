@@ -3,8 +3,8 @@
 
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/failurehandler.h"
 #include "failure/inoutres.h"
-#include "failure/raise.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
 #include "support/fakestreams.h"

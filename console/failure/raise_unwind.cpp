@@ -2,7 +2,7 @@
 // which reads the unwind tables and allocates nothing.
 #include "failure/raise.h"
 
-#include "handover.h"
+#include "failure/failurehandler.h"
 #include "reportstack.h"
 
 #include <unwind.h>
