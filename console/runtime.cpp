@@ -17,6 +17,8 @@
 
 #include <new>
 
+namespace console {
+
 namespace {
 
 // The exit status of a program ended by a failure, whatever its cause.
@@ -48,7 +50,7 @@ public:
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
   // At the normal end, whatever a statement left in the buffer goes out.
-  ~Startup() { console.output.Flush(); }
+  ~Startup() { state.output.Flush(); }
 
 private:
   platform::EncodingTags tags_ = platform::ReadEncodingTags();
@@ -71,10 +73,12 @@ void ReportAndExit(const RaisedFailure& failure)
   platform::ReleaseReportSpace();
   reported = &failure;
   RunOnReportStack(WriteReport);
-  console.output.Flush();
+  state.output.Flush();
   platform::ExitProcess(FailureExitStatus);
 }
 
 } // namespace
 
 static Startup startup;
+
+} // namespace console

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+namespace console {
+
 namespace {
 
 FailureHandler handler = nullptr;
@@ -23,3 +25,5 @@ void HandOver(const RaisedFailure& failure)
   }
   std::abort();
 }
+
+} // namespace console

@@ -4,6 +4,8 @@
 
 #include "failure/raise.h"
 
+namespace console {
+
 // Receives a raised failure. The program's handler never returns; a test's
 // handler may throw to get control back.
 using FailureHandler = void (*)(const RaisedFailure& failure);
@@ -14,3 +16,5 @@ FailureHandler SetFailureHandler(FailureHandler handler);
 // Calls the handler with `failure`. A handler that returns has failed its
 // duty, and a failure cannot go on: the process aborts then.
 [[noreturn]] void HandOver(const RaisedFailure& failure);
+
+} // namespace console

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstddef>
 
+namespace console {
+
 struct RaisedFailure {
   static constexpr std::size_t MaxCallers = 16;
 
@@ -24,3 +26,5 @@ struct RaisedFailure {
 
 // Raises `error` at `site`; allocates nothing and does not return.
 [[noreturn]] void Raise(const Exception& error, StepSite site);
+
+} // namespace console

@@ -7,6 +7,8 @@
 
 #include <unwind.h>
 
+namespace console {
+
 namespace {
 
 struct StackWalk {
@@ -46,3 +48,5 @@ void Raise(const Exception& error, StepSite site)
   }
   HandOver(failure);
 }
+
+} // namespace console

@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace console {
+
 extern "C" {
 CodeAddress emscripten_stack_snapshot();
 std::uint32_t emscripten_stack_unwind_buffer(CodeAddress pc, CodeAddress* buffer, std::uint32_t depth);
@@ -60,3 +62,5 @@ void Raise(const Exception& error, StepSite /*site*/)
   }
   HandOver(failure);
 }
+
+} // namespace console
