@@ -75,3 +75,8 @@ ExternalProject_Add(native_wine_tests
 add_dependencies(native_wine_tests ${vehicules_programs} carsheet_relocated carsheet_body carfleet_heaplimit consolecp
                  linebytes)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${native_tests}/tests/wine_programs_test[1]_include.cmake")
+
+# The Wine test runner's own rule, on stand-ins for Wine.
+add_test(NAME wine.runner_runs_a_failed_start_once_more
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/winerun_test ${CMAKE_CURRENT_SOURCE_DIR}/winerun)
+set_tests_properties(wine.runner_runs_a_failed_start_once_more PROPERTIES LABELS wine TIMEOUT 60)
