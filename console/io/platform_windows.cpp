@@ -9,6 +9,8 @@
 // over again: a console whose output code page is a Unicode one reports the
 // characters it took, not the bytes, so its count cannot tell what is left;
 // there a short count is complete, anywhere else it is a failed write.
+// Every call of the system here goes through the table of
+// io/systemcalls_windows.h, which tests stand in for.
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
