@@ -80,7 +80,9 @@ protected:
   LinuxCalls() : saved_(platform::systemCalls)
   {
     script = &script_;
-    platform::systemCalls = {FakeRead, FakeWrite, FakePoll};
+    platform::systemCalls.read = FakeRead;
+    platform::systemCalls.write = FakeWrite;
+    platform::systemCalls.poll = FakePoll;
   }
   ~LinuxCalls() override
   {
