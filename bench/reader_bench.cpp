@@ -11,13 +11,15 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+using namespace console;
+
 namespace {
 
 // Serves one string, refill after refill, with no per-read bookkeeping.
 class MemorySource final : public ByteSource {
 public:
   explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  platform::ReadOutcome Read(std::span<char> into) override
+  ReadOutcome Read(std::span<char> into) override
   {
     const std::size_t count = std::min(into.size(), bytes_.size() - at_);
     std::copy_n(bytes_.data() + at_, count, into.data());
@@ -48,7 +50,7 @@ void BM_ReadIntegerLine(benchmark::State& state)
     RecordingSink sink;
     OpenConsole(source, sink, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
     Longint value = 0;
-    while (!console.input.Exhausted() || (console.input.Refill() == 0 && !console.input.Exhausted())) {
+    while (!console::state.input.Exhausted() || (console::state.input.Refill() == 0 && !console::state.input.Exhausted())) {
       ReadIntegerLine(value);
       benchmark::DoNotOptimize(value);
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace console {
+
 using AnsiString = std::string;
 
 class ShortString {
@@ -32,3 +34,10 @@ private:
   // A short brand stays inside the string object itself, with no allocation.
   std::string text_;
 };
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::AnsiString;
+using console::ShortString;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace console {
+
 // The roads a statement takes, each an out-of-line call made from the
 // routine that wrote the statement, so that its return address is the
 // place of the statement, which a failure report names:
@@ -104,3 +106,10 @@ template <typename... Items>
     detail::EndLineStatement();
   }
 }
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::WriteItems;
+using console::WriteLineItems;

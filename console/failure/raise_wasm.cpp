@@ -10,11 +10,13 @@
 // of its code, no names), the whole stack is given, from the raise.
 #include "failure/raise.h"
 
-#include "handover.h"
+#include "failure/failurehandler.h"
 
 #include "failure/symbols.h"
 
 #include <array>
+
+namespace console {
 
 extern "C" {
 CodeAddress emscripten_stack_snapshot();
@@ -55,3 +57,5 @@ void Raise(const Exception& error, StepSite /*site*/)
   }
   HandOver(failure);
 }
+
+} // namespace console

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace console {
+
 // The size of the report's stack: several times the 7 to 9 KiB the report
 // was measured to use.
 inline constexpr std::size_t ReportStackSize = std::size_t{64} << 10;
@@ -21,3 +23,5 @@ void RunOnReportStack(void (*task)());
 
 // Whether the stack has room for StackWalkRoom more bytes below the caller.
 bool HasRoomToWalkTheStack() noexcept;
+
+} // namespace console

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace console {
+
 namespace {
 
 // The last component of an Itanium nested name, _ZN...E: a source name
@@ -85,3 +87,5 @@ bool IsOwnRelativeSourceFile(std::string_view relativePath)
     return relativePath.starts_with(directory.substr(1));
   });
 }
+
+} // namespace console

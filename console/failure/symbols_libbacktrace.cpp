@@ -22,6 +22,8 @@ extern "C" {
 #include <internal.h>
 }
 
+namespace console {
+
 using FileLineLookup = fileline;
 
 namespace {
@@ -103,3 +105,5 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   }
   return frame;
 }
+
+} // namespace console

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 
+namespace console {
+
 extern "C" {
 int vehicules_function_name(CodeAddress pc, char* buffer, std::size_t size);
 int vehicules_source_line(CodeAddress pc, char* buffer, std::size_t size);
@@ -107,3 +109,5 @@ bool IsOwnCode(CodeAddress address)
   const std::string_view name = FunctionName(address, linkageName);
   return !name.empty() && !IsLibraryName(name);
 }
+
+} // namespace console

@@ -5,6 +5,8 @@
 #include "io/consolestate.h"
 #include "io/platform.h"
 
+using namespace console;
+
 namespace {
 
 void ThrowFailure(const RaisedFailure& failure)
@@ -39,7 +41,7 @@ void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
 
 std::size_t ConsoleTest::Consumed() const
 {
-  return source_->Delivered() - console.input.Available().size();
+  return source_->Delivered() - console::state.input.Available().size();
 }
 
 void ConsoleTest::Open()

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace console;
+
 ScriptedSource::ScriptedSource(std::string_view input, std::size_t chunk)
 {
   for (std::size_t at = 0; at < input.size(); at += chunk) {
@@ -21,7 +23,7 @@ void ScriptedSource::AddError(std::uint16_t error)
   refills_.push_back({{}, error});
 }
 
-platform::ReadOutcome ScriptedSource::Read(std::span<char> into)
+ReadOutcome ScriptedSource::Read(std::span<char> into)
 {
   ++reads_;
   if (refills_.empty()) {

@@ -12,7 +12,7 @@
 
 // Delivers its input in refills of at most `chunk` bytes, as a pipe would; a
 // chunk may also be scripted one by one (Add), as a terminal delivers lines.
-class ScriptedSource final : public ByteSource {
+class ScriptedSource final : public console::ByteSource {
 public:
   ScriptedSource() = default;
   explicit ScriptedSource(std::string_view input, std::size_t chunk = 256);
@@ -22,7 +22,7 @@ public:
   // Appends a failed read with `error`.
   void AddError(std::uint16_t error);
 
-  platform::ReadOutcome Read(std::span<char> into) override;
+  console::ReadOutcome Read(std::span<char> into) override;
   std::size_t Reads() const { return reads_; }
   // How many bytes the reads have delivered in all.
   std::size_t Delivered() const { return delivered_; }
@@ -40,7 +40,7 @@ private:
 // Records each write as one entry; can be told to fail or to write short.
 // A short write is complete only where it is told so, as on a console that
 // counts characters; nothing is handed over again.
-class RecordingSink final : public ByteSink {
+class RecordingSink final : public console::ByteSink {
 public:
   bool Write(std::span<const char> bytes) override;
 

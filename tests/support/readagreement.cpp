@@ -3,14 +3,16 @@
 
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/failurehandler.h"
 #include "failure/inoutres.h"
-#include "failure/raise.h"
 #include "io/consolestate.h"
 #include "io/platform.h"
 #include "support/fakestreams.h"
 #include "support/plainreader.h"
 
 #include <optional>
+
+using namespace console;
 
 namespace {
 
@@ -105,7 +107,7 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
       plain.SkipLine();
       break;
     }
-    const std::size_t consumed = source.Delivered() - console.input.Available().size();
+    const std::size_t consumed = source.Delivered() - console::state.input.Available().size();
     if (consumed != plain.Position()) {
       return failed("consumed ", std::to_string(consumed), " bytes, expected ", std::to_string(plain.Position()));
     }
