@@ -2,21 +2,6 @@
    GCC 12), written by hand in place of its configure script: the PE/COFF
    reader, reads with read() rather than mmap, allocation with malloc, no
    threads. */
-#define HAVE_ATOMIC_FUNCTIONS 1
-#define HAVE_SYNC_FUNCTIONS 1
-#define HAVE_DECL_STRNLEN 1
-#define HAVE_GETIPINFO 1
-#define HAVE_INTTYPES_H 1
-#define HAVE_STDINT_H 1
-#define HAVE_STDLIB_H 1
-#define HAVE_STRING_H 1
-#define HAVE_STRINGS_H 1
-#define HAVE_SYS_STAT_H 1
-#define HAVE_SYS_TYPES_H 1
-#define HAVE_UNISTD_H 1
-#define STDC_HEADERS 1
-#define SIZEOF_CHAR 1
-#define SIZEOF_SHORT 2
-#define SIZEOF_INT 4
+#include "config-common.h"
+
 #define SIZEOF_LONG 4
-#define SIZEOF_VOID_P 8
