@@ -26,7 +26,6 @@ public:
   }
 
   std::string_view View() const { return text_; }
-  std::size_t Length() const { return text_.size(); }
 
   friend bool operator==(const ShortString&, const ShortString&) = default;
 

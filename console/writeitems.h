@@ -20,8 +20,8 @@ namespace console {
 // place of the statement, which a failure report names:
 // - one-call statement: a statement of one text, integer or real written
 //   with its line end (or a text alone) is one call that formats the item
-//   and hands the whole statement to the sink in one write. It saves about
-//   330 instructions per vehicle of the fleet over the buffered road.
+//   and hands the whole statement to the sink in one write (what it saves
+//   over the buffered road is measured in docs/performance.md).
 // - buffered items: every other statement is one call per item, each
 //   appending to the 256-byte buffer and checked, then one call that ends
 //   the statement (the line end, the flush) and checks it.

@@ -9,6 +9,8 @@
 // over again: a console whose output code page is a Unicode one reports the
 // characters it took, not the bytes, so its count cannot tell what is left;
 // there a short count is complete, anywhere else it is a failed write.
+// Every call of the system here goes through the table of
+// io/systemcalls_windows.h, which tests stand in for.
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
@@ -26,9 +28,34 @@ namespace console {
 
 namespace platform {
 
+// The system's own functions, each called from a function of the program:
+// a function imported from a DLL has no address before the loader has run,
+// and the table is filled before any code runs (constinit), so that the
+// console's start-up, whenever it runs, finds it filled.
 constinit SystemCalls systemCalls{
-    ::GetStdHandle, ::GetConsoleMode, ::ReadFile, ::ReadConsoleW, ::WriteFile, ::GetLastError,
-    ::GetConsoleCP, ::GetConsoleOutputCP, ::GetACP, ::MultiByteToWideChar, ::WideCharToMultiByte};
+    [](DWORD which) { return ::GetStdHandle(which); },
+    [](HANDLE handle, LPDWORD mode) { return ::GetConsoleMode(handle, mode); },
+    [](HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPOVERLAPPED overlapped) {
+      return ::ReadFile(handle, into, size, got, overlapped);
+    },
+    [](HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPVOID control) {
+      return ::ReadConsoleW(handle, into, size, got, control);
+    },
+    [](HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD put, LPOVERLAPPED overlapped) {
+      return ::WriteFile(handle, bytes, size, put, overlapped);
+    },
+    [] { return ::GetLastError(); },
+    [] { return ::GetConsoleCP(); },
+    [] { return ::GetConsoleOutputCP(); },
+    [] { return ::GetACP(); },
+    [](UINT codePage, DWORD flags, LPCCH bytes, int size, LPWSTR wide, int wideSize) {
+      return ::MultiByteToWideChar(codePage, flags, bytes, size, wide, wideSize);
+    },
+    [](UINT codePage, DWORD flags, LPCWCH wide, int wideSize, LPSTR bytes, int size, LPCCH defaultChar,
+       LPBOOL usedDefault) {
+      return ::WideCharToMultiByte(codePage, flags, wide, wideSize, bytes, size, defaultChar, usedDefault);
+    },
+};
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
-#include "io/platform.h"
 
 using namespace console;
 
@@ -46,6 +45,6 @@ std::size_t ConsoleTest::Consumed() const
 
 void ConsoleTest::Open()
 {
-  OpenConsole(*source_, sink_, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+  OpenConsoleOn(*source_, sink_);
   InOutRes = 0;
 }

@@ -1,6 +1,9 @@
 // Test streams; see fakestreams.h.
 #include "support/fakestreams.h"
 
+#include "io/consolestate.h"
+#include "io/platform.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -87,4 +90,18 @@ std::string Escaped(std::string_view bytes)
     }
   }
   return shown;
+}
+
+ReadOutcome MemorySource::Read(std::span<char> into)
+{
+  const std::size_t count = std::min(into.size(), bytes_.size() - at_);
+  std::copy_n(bytes_.data() + at_, count, into.data());
+  at_ += count;
+  return {count, 0};
+}
+
+void OpenConsoleOn(ByteSource& input, ByteSink& output)
+{
+  using platform::codepage::Utf8;
+  OpenConsole(input, output, {Utf8, Utf8, Utf8});
 }

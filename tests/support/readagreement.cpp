@@ -6,7 +6,6 @@
 #include "failure/failurehandler.h"
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
-#include "io/platform.h"
 #include "support/fakestreams.h"
 #include "support/plainreader.h"
 
@@ -29,7 +28,7 @@ class ConsoleOn {
 public:
   ConsoleOn(ByteSource& input, ByteSink& output) : previous_(SetFailureHandler(ThrowMalformed))
   {
-    OpenConsole(input, output, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+    OpenConsoleOn(input, output);
     InOutRes = 0;
   }
   ~ConsoleOn() { SetFailureHandler(previous_); }
