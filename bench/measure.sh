@@ -1,5 +1,8 @@
+# shellcheck shell=bash
 # The helpers of the fleet measurements (bench/fleet, bench/node_fleet),
-# sourced by them: medians, ratios, the time of one run, its calls.
+# sourced by them: medians, ratios, the time of one run, its calls. The
+# scripts that source this set input, sink and work.
+# shellcheck disable=SC2154
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }

@@ -10,6 +10,11 @@
 # fenced so: a quoted include looks in the including file's own folder first,
 # which reaches its subfolders too. They include a header of their own folder
 # that is no part of the face by its path from there ("detail/inputsteps.h").
+#
+# Every compilation maps the face's folder to the headers' source folder
+# (-ffile-prefix-map, through project_options): the debug information names
+# a header by its path in the source tree, not the build tree's link, so that
+# a routine of the system's own headers is known as such (console/failure).
 function(target_face target prefix)
   set(face "${PROJECT_BINARY_DIR}/faces/${target}")
   file(REMOVE_RECURSE "${face}")
@@ -17,6 +22,8 @@ function(target_face target prefix)
   foreach(header IN LISTS ARGN)
     file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${header}" "${face}/${prefix}/${header}" SYMBOLIC)
   endforeach()
+  debug_path("${CMAKE_CURRENT_SOURCE_DIR}" source)
+  target_compile_options(project_options INTERFACE "-ffile-prefix-map=${face}/${prefix}/=${source}/")
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE "${face}") # a header-only target

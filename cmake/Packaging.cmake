@@ -56,23 +56,21 @@ else()
       list(APPEND pages ${page})
     endforeach()
   endforeach()
-  add_custom_target(documents ALL DEPENDS ${documents}/changelog.gz ${pages})
+  add_custom_target(documents ALL DEPENDS ${documents}/changelog.gz ${documents}/copyright ${pages})
 
   # The copyright file, in Debian's machine-readable form: the project's
   # licence, and that of the libbacktrace that the programs carry, from the
-  # toolchain's own header.
-  libbacktrace_notice("${LIBBACKTRACE_INCLUDE_DIR}/backtrace.h" libbacktrace)
-  file(READ LICENSE project_licence)
-  string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" project_licence "${project_licence}")
-  foreach(text project_licence libbacktrace_licence)
-    # A licence's text as a field's continuation lines: each indented by one
-    # blank, an empty one written " .".
-    string(STRIP "${${text}}" ${text})
-    string(REPLACE "\n" "\n " ${text} " ${${text}}")
-    string(REPLACE "\n \n" "\n .\n" ${text} "${${text}}")
-  endforeach()
-  configure_file(${packaging}/debian/copyright.in ${documents}/copyright @ONLY)
-
+  # public header of the copy the build extracts (external/libbacktrace).
+  add_custom_command(
+    OUTPUT ${documents}/copyright
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${packaging}/debian/copyright.in -DOUTPUT=${documents}/copyright
+            -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DHEADER=${libbacktrace_public_header}
+            -DPROJECT_NAME=${PROJECT_NAME} "-DVEHICULES_PACKAGE_MAINTAINER=${VEHICULES_PACKAGE_MAINTAINER}"
+            "-Dvehicules_copyright=${vehicules_copyright}" -P ${packaging}/debian/copyright.cmake
+    DEPENDS ${packaging}/debian/copyright.cmake ${packaging}/debian/copyright.in ${PROJECT_SOURCE_DIR}/LICENSE
+            ${libbacktrace_public_header} ${PROJECT_SOURCE_DIR}/cmake/Notices.cmake
+    COMMENT "Writing the Debian copyright file"
+    VERBATIM)
   install(TARGETS ${vehicules_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES README.md ${documents}/copyright ${documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY docs DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -40,17 +40,20 @@ foreach(tool objcopy dwarfdump symbolizer)
 endforeach()
 find_program(NODE_EXECUTABLE node REQUIRED)
 
-# After the link of `target`: the source map from the module's DWARF, then
+# After the link of `target`: the source map from the module's DWARF, of the
+# system's own routines only and with the digest of the module's code, then
 # the DWARF stripped from the module, and the map written into it as its
 # custom section vehicules.lines, the line table that the failure report
 # reads from the module that runs (failure/symbols_wasm.js). Both changes
-# leave the code where the linker put it: the debug sections and the new one
-# come after it.
+# leave the code where the linker put it, byte for byte: the debug sections
+# and the new one come after it.
+debug_path("${PROJECT_SOURCE_DIR}" wasm_source_root)
 function(finish_wasm_program target)
   set(module "$<TARGET_FILE_DIR:${target}>/${target}.wasm")
+  set(own_directories "$<JOIN:$<TARGET_PROPERTY:own_routines,OWN_SOURCE_DIRECTORIES>,$<COMMA>>")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/wasmsourcemap.mjs ${module} ${module}.map
-            ${LLVM_DWARFDUMP} ${LLVM_SYMBOLIZER}
+            ${LLVM_DWARFDUMP} ${LLVM_SYMBOLIZER} ${wasm_source_root} ${own_directories}
     COMMAND ${LLVM_OBJCOPY} --strip-debug ${module}
     COMMAND ${LLVM_OBJCOPY} --add-section=vehicules.lines=${module}.map ${module}
     VERBATIM)

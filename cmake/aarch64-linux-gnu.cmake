@@ -5,6 +5,7 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc) # for the back-trace library
 
 set(target_root /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH ${target_root})

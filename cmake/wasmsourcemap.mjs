@@ -1,39 +1,46 @@
-// Writes the source map of a linked WebAssembly module from its DWARF:
-//   node wasmsourcemap.mjs MODULE.wasm MODULE.wasm.map LLVM-DWARFDUMP LLVM-SYMBOLIZER
+// Writes the line table of a linked WebAssembly module from its DWARF, as a
+// source map:
+//   node wasmsourcemap.mjs MODULE.wasm MODULE.wasm.map LLVM-DWARFDUMP LLVM-SYMBOLIZER ROOT OWN-DIRECTORIES
 //
-// One mapping per row of the line table, at its offset in the module. Code
-// inlined from another routine is mapped to the line of its outermost call,
-// so that a frame shows the line of the statement in the routine that holds
-// it. The end of each sequence is an unmapped segment, so that code without
-// debug information after it maps to nothing. Fails (status 1) when the
-// module cannot be read or the LLVM tools fail.
+// Only the rows the failure report can print are kept: those of the system's
+// own routines, whose outermost routine is in a file under ROOT (the source
+// root as the debug information names it) in one of OWN-DIRECTORIES (a
+// comma-separated list, "/vehicles/,/programs/carsheet/"). Their sources are
+// written relative to ROOT ("vehicles/uvoiture.cpp"). One mapping per row
+// kept, at its offset in the module, a row of the same place as the one
+// before it in its sequence left out; code inlined from another routine is
+// mapped to the line of its outermost call, so that a frame shows the line
+// of the statement in the routine that holds it. Where the system's own code
+// stops (the end of a sequence, the next row another file's), an unmapped
+// segment, so that the code after it maps to nothing. The map also carries
+// the digest of the module's code (x_vehicules_code), which the report checks
+// against the module that runs. Fails (status 1) when the module cannot be
+// read or the LLVM tools fail.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [modulePath, mapPath, dwarfdump, symbolizer] = process.argv.slice(2);
+const [modulePath, mapPath, dwarfdump, symbolizer, root, ownList] = process.argv.slice(2);
 const bytes = readFileSync(modulePath);
+const ownDirectories = ownList.split(',').filter((directory) => directory !== '');
 
-function readUnsigned(position) {
-  let value = 0;
-  let shift = 0;
-  for (;;) {
-    const byte = bytes[position++];
-    value += (byte & 0x7f) * 2 ** shift;
-    shift += 7;
-    if ((byte & 0x80) === 0) return [value, position];
-  }
+// The module reader the report's host uses too.
+const shared = readFileSync(new URL('../console/failure/wasmmodule_wasm.js', import.meta.url), 'utf8');
+const { vehiculesWasmSections, vehiculesCodeDigest } =
+  new Function(`${shared}; return { vehiculesWasmSections, vehiculesCodeDigest };`)();
+
+// The file relative to the root, when it holds the system's own routines;
+// null otherwise.
+function ownFile(file) {
+  if (!file.startsWith(`${root}/`)) return null;
+  const inside = file.slice(root.length);
+  return ownDirectories.some((directory) => inside.startsWith(directory)) ? inside.slice(1) : null;
 }
 
 // DWARF addresses count from the start of the code section's contents.
 function codeSectionStart() {
-  let position = 8;
-  while (position < bytes.length) {
-    const id = bytes[position];
-    const [size, contents] = readUnsigned(position + 1);
-    if (id === 10) return contents;
-    position = contents + size;
-  }
-  throw new Error(`${modulePath}: no code section`);
+  const code = vehiculesWasmSections(bytes).find((section) => section.id === 10);
+  if (!code) throw new Error(`${modulePath}: no code section`);
+  return code.start;
 }
 
 // The rows of the line table: addresses, and the ends of sequences. A
@@ -88,13 +95,20 @@ const addresses = [...new Set(located.map((row) => row.address))];
 const lines = outermostLines(addresses);
 const where = new Map(addresses.map((address, i) => [address, lines[i]]));
 
-// One segment per offset; where a sequence ends at the offset another
-// starts at, the row with a place holds.
+// One segment per offset, of the system's own places and of the ends of
+// their runs; where a sequence ends at the offset another starts at, the row
+// with a place holds.
 const segments = new Map();
+let previous = null; // the place of the last row, within its sequence
 for (const row of rows) {
   const offset = row.address + start;
-  const place = row.end ? null : where.get(row.address);
-  if (place || !segments.has(offset)) segments.set(offset, place);
+  const found = row.end ? null : where.get(row.address);
+  const place = found && ownFile(found.file) !== null ? { file: ownFile(found.file), line: found.line } : null;
+  const same = place && previous && place.file === previous.file && place.line === previous.line;
+  if (place ? !same : previous !== null) {
+    if (place || !segments.has(offset)) segments.set(offset, place);
+  }
+  previous = row.end ? null : place;
 }
 
 const sources = [];
@@ -119,4 +133,6 @@ for (const offset of [...segments.keys()].sort((a, b) => a - b)) {
   mappings.push(text);
 }
 
-writeFileSync(mapPath, JSON.stringify({ version: 3, sources, names: [], mappings: mappings.join(',') }));
+writeFileSync(mapPath, JSON.stringify({
+  version: 3, sources, names: [], mappings: mappings.join(','), x_vehicules_code: vehiculesCodeDigest(bytes),
+}));

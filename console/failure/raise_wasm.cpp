@@ -6,7 +6,8 @@
 // the failure address is the first frame out from the raise that
 // belongs to one of the system's own routines, which is the routine that
 // performed the failed step or the allocation; the frames after it are the
-// callers.
+// callers. Where the module cannot tell the system's own code (no line table
+// of its code, no names), the whole stack is given, from the raise.
 #include "failure/raise.h"
 
 #include "failure/failurehandler.h"
@@ -32,12 +33,6 @@ constexpr CodeAddress HostFrame = 0x80000000U;
 // on memory exhaustion the standard library's.
 constexpr std::size_t InnerFrames = 16;
 
-bool IsOwnRoutine(CodeAddress address)
-{
-  std::array<char, 128> name;
-  return DescribeAddress(address, name).file.has_value();
-}
-
 } // namespace
 
 void Raise(const Exception& error, StepSite /*site*/)
@@ -48,7 +43,7 @@ void Raise(const Exception& error, StepSite /*site*/)
   RaisedFailure failure;
   failure.error = &error;
   std::size_t frame = 0;
-  while (frame < count && frame < InnerFrames && !IsOwnRoutine(frames[frame])) {
+  while (frame < count && frame < InnerFrames && !IsOwnCode(frames[frame])) {
     ++frame;
   }
   if (frame == count || frame == InnerFrames) {

@@ -74,12 +74,18 @@ std::string_view BareName(std::string_view path)
 
 bool IsOwnSourceFile(std::string_view path)
 {
-  if (!path.starts_with(SourceRoot)) {
+  if (!path.starts_with(SourceRoot) || !path.substr(SourceRoot.size()).starts_with('/')) {
     return false;
   }
-  const std::string_view inside = path.substr(SourceRoot.size());
-  return std::any_of(OwnDirectories.begin(), OwnDirectories.end(),
-                     [inside](std::string_view directory) { return inside.starts_with(directory); });
+  return IsOwnRelativeSourceFile(path.substr(SourceRoot.size() + 1));
+}
+
+bool IsOwnRelativeSourceFile(std::string_view relativePath)
+{
+  // Each folder is written "/vehicles/", from the root.
+  return std::any_of(OwnDirectories.begin(), OwnDirectories.end(), [relativePath](std::string_view directory) {
+    return relativePath.starts_with(directory.substr(1));
+  });
 }
 
 } // namespace console

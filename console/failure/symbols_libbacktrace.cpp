@@ -8,18 +8,23 @@
 
 #include "imagefile.h"
 
+// The library's own entry for a file already open, backtrace_initialize,
+// behind its public backtrace_create_state, which would open the file by name
+// at the first lookup: by then the name may lead to another build or nowhere.
+// It gives the lookup of a code address in that file (a fileline). Both are
+// declared by the library's internal header, of the very copy that is linked
+// (external/libbacktrace): a change to either fails this file's build.
+extern "C" {
+#include <config.h>
+
 #include <backtrace.h>
+
+#include <internal.h>
+}
 
 namespace console {
 
-// The library's own entry for a file already open, behind its public
-// backtrace_create_state, which would open the file by name at the first
-// lookup: by then the name may lead to another build or nowhere. It gives
-// the lookup of a code address in that file (internal.h of the library).
-using FileLineLookup = int (*)(backtrace_state* state, std::uintptr_t pc, backtrace_full_callback callback,
-                               backtrace_error_callback errorCallback, void* data);
-extern "C" int backtrace_initialize(backtrace_state* state, const char* filename, int descriptor,
-                                    backtrace_error_callback errorCallback, void* data, FileLineLookup* lookup);
+using FileLineLookup = fileline;
 
 namespace {
 

@@ -6,7 +6,12 @@
 // Both are read from the bytes of the module that runs, which the host keeps
 // from start-up (Module.wasmBinary: wasm_prejs.js under node, web/worker.js
 // in a browser), never from a file beside it that may since have gone or
-// been replaced. Without those bytes or that section the report gives
+// been replaced. The line table is believed only when the digest of the
+// code it describes, which it carries, is that of the running module's code
+// (wasmmodule_wasm.js): a table of another build, or of this one before an
+// optimiser rewrote its code, gives no line. A function the name section
+// does not name has no name (the toolchain's placeholder, wasm-function[N],
+// is none). Without those bytes, or where the checks fail, the report gives
 // addresses alone.
 
 mergeInto(LibraryManager.library, {
@@ -16,42 +21,16 @@ mergeInto(LibraryManager.library, {
     // and lines.
     lines: null,
 
-    // The contents of the custom section `name` of the module `bytes`, or
-    // null.
-    customSection: function (bytes, name) {
-      var position = 8;
-      function readUnsigned() {
-        var value = 0;
-        var shift = 0;
-        for (;;) {
-          var byte = bytes[position++];
-          value += (byte & 0x7f) * Math.pow(2, shift);
-          shift += 7;
-          if ((byte & 0x80) === 0) return value;
-        }
-      }
-      while (position < bytes.length) {
-        var id = bytes[position++];
-        var size = readUnsigned();
-        var end = position + size;
-        if (id === 0) {
-          var nameSize = readUnsigned();
-          var sectionName = new TextDecoder().decode(bytes.subarray(position, position + nameSize));
-          if (sectionName === name) return bytes.subarray(position + nameSize, end);
-        }
-        position = end;
-      }
-      return null;
-    },
-
-    // The table is a source map (version 3) of the module's code.
+    // The table is a source map (version 3) of the module's code, its digest
+    // in x_vehicules_code.
     loadLines: function () {
       var table = {sources: [], offsets: [], files: [], lines: []};
       try {
-        var bytes = Module['wasmBinary'];
-        var section = bytes ? VehiculesSymbols.customSection(new Uint8Array(bytes), 'vehicules.lines') : null;
-        if (section !== null) {
-          var map = JSON.parse(new TextDecoder().decode(section));
+        var bytes = Module['wasmBinary'] ? new Uint8Array(Module['wasmBinary']) : null;
+        var sections = bytes ? vehiculesWasmSections(bytes) : [];
+        var section = sections.filter(function (s) { return s.id === 0 && s.name === 'vehicules.lines'; })[0];
+        var map = section ? JSON.parse(new TextDecoder().decode(bytes.subarray(section.start, section.end))) : null;
+        if (map !== null && typeof map.x_vehicules_code === 'string' && map.x_vehicules_code === vehiculesCodeDigest(bytes)) {
           table.sources = map.sources;
           var fields = [0, 0, 0, 0];
           map.mappings.split(',').forEach(function (segment) {
@@ -88,10 +67,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // The name of the function that holds code offset `pc`, as the name
-  // section gives it; the length written into `buffer`.
+  // section gives it; the length written into `buffer`, or -1 when the
+  // section gives it no name.
   vehicules_function_name: function (pc, buffer, size) {
-    var name = wasmOffsetConverter.getName(pc);
+    var name = wasmOffsetConverter.name_map[wasmOffsetConverter.getIndex(pc)];
+    if (typeof name !== 'string' || name === '' || /^wasm-function\[\d+\]$/.test(name)) return -1;
     return stringToUTF8(name, buffer, size);
+  },
+
+  // Whether the module that runs has a line table that describes its code.
+  vehicules_has_line_table__deps: ['$VehiculesSymbols'],
+  vehicules_has_line_table: function () {
+    if (VehiculesSymbols.lines === null) VehiculesSymbols.loadLines();
+    return VehiculesSymbols.lines.offsets.length > 0 ? 1 : 0;
   },
 
   // The source file (into `buffer`) and line of the last row of the line

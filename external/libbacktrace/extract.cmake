@@ -1,7 +1,8 @@
 # cmake -P script, the build's rule for the back-trace library's sources:
 # takes MEMBERS (a list of paths in the tarball, under its top directory)
-# from TARBALL into DESTINATION, afresh, applies PATCH there, and writes the
-# library's licence notice into LICENCE. Any failure fails the build step.
+# from TARBALL into DESTINATION, afresh, applies PATCH there and writes the
+# library's licence notice into LICENCE (each where it is given: Windows).
+# Any failure fails the build step.
 # The extracted files take the time of their extraction, so that the build
 # sees them newer than the tarball and the patch they are made from.
 file(REMOVE_RECURSE "${DESTINATION}")
@@ -11,15 +12,20 @@ execute_process(COMMAND tar -xJf "${TARBALL}" --touch --strip-components=1 ${MEM
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "Extracting libbacktrace from ${TARBALL} failed: ${status}")
 endif()
-execute_process(COMMAND "${PATCH_COMMAND}" -p1 --forward --batch -i "${PATCH}"
-                WORKING_DIRECTORY "${DESTINATION}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${PATCH} does not apply to the extracted libbacktrace: ${status}")
+if(PATCH)
+  execute_process(COMMAND "${PATCH_COMMAND}" -p1 --forward --batch -i "${PATCH}"
+                  WORKING_DIRECTORY "${DESTINATION}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PATCH} does not apply to the extracted libbacktrace: ${status}")
+  endif()
 endif()
 
 # The notice the library's licence asks to go with the programs: the header
 # comment of its public header, which its other sources repeat, and pecoff.c's
 # own copyright lines.
+if(NOT LICENCE)
+  return()
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Notices.cmake")
 libbacktrace_notice("${DESTINATION}/libbacktrace/backtrace.h" comment)
 file(STRINGS "${DESTINATION}/libbacktrace/pecoff.c" pecoff_lines LIMIT_COUNT 3)

@@ -7,8 +7,8 @@
 #include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
+#include "support/reportpattern.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,22 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The report with its routine names, files and lines taken out: the
-// addresses alone, in their order.
-std::string Bare(const std::string& report)
-{
-  std::string bare;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::string line = report.substr(start, end - start);
-    if (line.starts_with("  $")) {
-      line.resize(std::min<std::size_t>(line.size(), 19));
-    }
-    bare += line + "\r\n";
-  }
-  return bare;
-}
 
 // The same addresses from run to run: no random placement of the program.
 void FixedAddresses()
@@ -90,7 +74,7 @@ TEST(ReportLimits, GivesTheAddressesBareWithNoDescriptorToSpare)
   const ProcessResult bare = RunProcess(ProgramCommand("carsheet"), input, limited);
   ASSERT_FALSE(bare.timedOut);
   EXPECT_EQ(bare.status, 217);
-  EXPECT_EQ(bare.err, Bare(named.err));
+  EXPECT_EQ(bare.err, BareReport(named.err));
 }
 
 // A stack limit of 16 KiB, about what a normal run needs: reading the debug

@@ -1,7 +1,6 @@
-/* The configuration of libbacktrace for x86_64-w64-mingw32 (MinGW-w64 with
-   GCC 12), written by hand in place of its configure script: the PE/COFF
-   reader, reads with read() rather than mmap, allocation with malloc, no
-   threads. */
+/* What every system this project builds libbacktrace for offers (GCC 12, a
+   C library with the usual headers, 8-byte pointers), included by each
+   system's own config.h (linux/, windows/). */
 #define HAVE_ATOMIC_FUNCTIONS 1
 #define HAVE_SYNC_FUNCTIONS 1
 #define HAVE_DECL_STRNLEN 1
@@ -18,5 +17,4 @@
 #define SIZEOF_CHAR 1
 #define SIZEOF_SHORT 2
 #define SIZEOF_INT 4
-#define SIZEOF_LONG 4
 #define SIZEOF_VOID_P 8
