@@ -85,3 +85,10 @@ ImageFile OpenRunningImage() noexcept
     return {}; // no memory for the name at start-up: no names in a report
   }
 }
+
+ImageFile OpenRunningImageForReport() noexcept
+{
+  // Nothing limits the handles of a Windows process as a descriptor table
+  // does: what start-up could not open, the report cannot either.
+  return {};
+}

@@ -23,7 +23,8 @@ namespace {
 
 void DropError(void* /*data*/, const char* /*message*/, int /*error*/) {}
 
-// Opened before the program's first statement (PrepareSymbols).
+// Opened before the program's first statement (PrepareSymbols), else at
+// the first lookup.
 ImageFile runningImage;
 
 struct DebugInformation {
@@ -33,6 +34,9 @@ struct DebugInformation {
 
 DebugInformation ReadDebugInformation()
 {
+  if (runningImage.descriptor < 0) {
+    runningImage = OpenRunningImageForReport();
+  }
   if (runningImage.descriptor < 0) {
     return {};
   }
