@@ -9,6 +9,9 @@
 #include "imagefile.h"
 
 #include <backtrace.h>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 // The library's own entry for a file already open, behind its public
 // backtrace_create_state, which would open the file by name at the first
@@ -90,15 +93,21 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   // byte before it.
   Location location;
   debug.lookup(debug.state, address - 1, KeepLast, DropError, &location);
-  if (location.file == nullptr || !IsOwnSourceFile(location.file)) {
+  // A name is read no further than a name can be long: in a damaged string
+  // section the bytes may run on to its end.
+  std::optional<std::string_view> function;
+  if (location.function != nullptr) {
+    function = std::string_view{location.function, ::strnlen(location.function, MaxLinkageNameLength + 1)};
+  }
+  if (location.file == nullptr || !IsOwnSourceFile(location.file) || (function && !IsRoutineName(*function))) {
     return frame;
   }
   frame.file = BareName(location.file);
   if (location.line > 0) {
     frame.line = static_cast<unsigned>(location.line);
   }
-  if (location.function != nullptr) {
-    frame.routine = ReportedRoutineName(location.function, nameBuffer);
+  if (function) {
+    frame.routine = ReportedRoutineName(*function, nameBuffer);
   }
   return frame;
 }

@@ -4,19 +4,18 @@
 // must name the routines and lines of the case or, where nothing can be
 // read, give the addresses of a normal report bare, in their order. The sanitizer builds cannot run these: their
 // runtime reads /proc, opens files and takes far more stack.
+#include "support/barereport.h"
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/personality.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -24,28 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The report with its routine names, files and lines taken out: the
-// addresses alone, in their order.
-std::string Bare(const std::string& report)
-{
-  std::string bare;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::string line = report.substr(start, end - start);
-    if (line.starts_with("  $")) {
-      line.resize(std::min<std::size_t>(line.size(), 19));
-    }
-    bare += line + "\r\n";
-  }
-  return bare;
-}
-
-// The same addresses from run to run: no random placement of the program.
-void FixedAddresses()
-{
-  ::personality(ADDR_NO_RANDOMIZE);
-}
 
 bool CanHideProc()
 {
@@ -166,7 +143,7 @@ TEST(ReportLimits, GivesTheAddressesBareForAProgramThatCannotBeRead)
   fs::remove_all(directory);
   ASSERT_FALSE(bare.timedOut);
   EXPECT_EQ(bare.status, 217);
-  EXPECT_EQ(bare.err, Bare(named.err));
+  EXPECT_EQ(bare.err, BareReport(named.err));
 }
 
 // A stack limit of 16 KiB, about what a normal run needs: reading the debug
