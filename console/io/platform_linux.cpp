@@ -12,6 +12,7 @@
 #include "io/bytestream.h"
 #include "io/systemcalls.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -189,22 +190,45 @@ void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 }
 
 namespace {
+
+// The report needs ReportSpaceNeed: the largest peak of the library's
+// mappings over the reports of the four programs, 1.54 MiB, rounded up
+// (bench/reportneed, docs/performance.md). The reserve is twice that where
+// it can be had, else the need alone.
+constexpr std::size_t ReportSpaceNeed = std::size_t{2} << 20;
+constexpr std::size_t ReportSpaceSize = 2 * ReportSpaceNeed;
+
+// The size to try when `size` cannot be had: half of it, but never less
+// than the need; none (0) once the need itself could not be.
+constexpr std::size_t SmallerReportSpace(std::size_t size)
+{
+  return size > ReportSpaceNeed ? std::max(size / 2, ReportSpaceNeed) : 0;
+}
+
 void* reportSpace = MAP_FAILED;
+std::size_t reportSpaceSize = 0;
+
 } // namespace
 
 void ReserveReportSpace()
 {
   // Writable, so that it counts under the data limit (RLIMIT_DATA) as well as
   // the address-space limit, as the library's own mappings will; never
-  // touched and MAP_NORESERVE, so it takes no memory.
-  reportSpace = ::mmap(nullptr, ReportSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+  // touched and MAP_NORESERVE, so it takes no memory. Under a limit too
+  // small for the whole of it, as much as can be had, down to the need.
+  for (std::size_t size = ReportSpaceSize; size != 0; size = SmallerReportSpace(size)) {
+    reportSpace = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reportSpace != MAP_FAILED) {
+      reportSpaceSize = size;
+      return;
+    }
+  }
 }
 
 void ReleaseReportSpace() noexcept
 {
   if (reportSpace != MAP_FAILED) {
-    ::munmap(reportSpace, ReportSpaceSize);
+    ::munmap(reportSpace, reportSpaceSize);
     reportSpace = MAP_FAILED;
   }
 }
