@@ -11,6 +11,8 @@
 // report gives addresses alone.
 #pragma once
 
+namespace console {
+
 // An open image file: its C library file descriptor and a name for it, or a
 // descriptor of -1.
 struct ImageFile {
@@ -27,3 +29,5 @@ ImageFile OpenRunningImage() noexcept;
 // (standard input, which nothing reads any more). Allocates nothing. Fails
 // without a word: the report then names nothing.
 ImageFile OpenRunningImageForReport() noexcept;
+
+} // namespace console

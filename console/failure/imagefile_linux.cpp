@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace console {
+
 namespace {
 
 constexpr const char* KernelLink = "/proc/self/exe";
@@ -76,3 +78,5 @@ ImageFile OpenRunningImageForReport() noexcept
 {
   return OpenOwnBuild(OpenInAnyPlace);
 }
+
+} // namespace console

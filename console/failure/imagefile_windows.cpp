@@ -14,6 +14,8 @@
 #include <string>
 #include <windows.h>
 
+namespace console {
+
 namespace {
 
 // The module (executable or library) that holds this code.
@@ -92,3 +94,5 @@ ImageFile OpenRunningImageForReport() noexcept
   // does: what start-up could not open, the report cannot either.
   return {};
 }
+
+} // namespace console

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+namespace console {
+
 // The library's own entry for a file already open, behind its public
 // backtrace_create_state, which would open the file by name at the first
 // lookup: by then the name may lead to another build or nowhere. It gives
@@ -111,3 +113,5 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   }
   return frame;
 }
+
+} // namespace console
