@@ -46,16 +46,16 @@ int OpenInAnyPlace(const char* path) noexcept
   return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
-// The first of the executable's places whose file, opened by `open`, is of
-// the running build.
-ImageFile OpenOwnBuild(int (*open)(const char*) noexcept) noexcept
+// The first of the executable's places whose file, opened by `openFile`, is
+// of the running build.
+ImageFile OpenOwnBuild(int (*openFile)(const char*) noexcept) noexcept
 {
   const std::array<const char*, 2> places{KernelLink, StartedAsPath()};
   for (const char* path : places) {
     if (path == nullptr) {
       continue;
     }
-    const int descriptor = open(path);
+    const int descriptor = openFile(path);
     if (descriptor < 0) {
       continue;
     }
