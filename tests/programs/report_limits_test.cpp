@@ -130,17 +130,26 @@ TEST(ReportLimits, GivesTheAddressesBareForAProgramThatCannotBeRead)
   plain.prepareChild = FixedAddresses;
   const ProcessResult named = RunProcess(ProgramCommand("carsheet"), input, plain);
   ExpectMalformedAgeReport(named);
+  // A child that cannot reach the copy as the other user ends with this
+  // status, which carsheet never gives.
+  constexpr int Unreachable = 77;
   ProcessOptions unreadable;
-  unreadable.prepareChild = [] {
+  unreadable.prepareChild = [path = program.string()] {
     FixedAddresses();
     if (::geteuid() == 0) {
       constexpr gid_t NoGroup = 65534;
       constexpr uid_t NoUser = 65534;
       static_cast<void>(::setgroups(0, nullptr) == 0 && ::setgid(NoGroup) == 0 && ::setuid(NoUser) == 0);
     }
+    if (::access(path.c_str(), X_OK) != 0) {
+      ::_exit(Unreachable);
+    }
   };
   const ProcessResult bare = RunProcess({program.string()}, input, unreadable);
   fs::remove_all(directory);
+  if (bare.status == Unreachable) {
+    GTEST_SKIP() << "the temporary directory is out of the other user's reach";
+  }
   ASSERT_FALSE(bare.timedOut);
   EXPECT_EQ(bare.status, 217);
   EXPECT_EQ(bare.err, BareReport(named.err));
