@@ -9,9 +9,9 @@
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
+#include "io/reportspace_linux.h"
 #include "io/systemcalls_linux.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -26,7 +26,7 @@ namespace console {
 
 namespace platform {
 
-constinit SystemCalls systemCalls{::read, ::write, ::poll};
+constinit SystemCalls systemCalls{::read, ::write, ::poll, ::signal, ::mmap, ::munmap, ::_exit};
 
 namespace {
 
@@ -167,8 +167,8 @@ void PrepareProcess()
   // Without these a write to a closed pipe, or past the file-size limit,
   // would end the process silently; ignored, the write fails with an error
   // (EPIPE, EFBIG) that the console reports.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  systemCalls.signal(SIGPIPE, SIG_IGN);
+  systemCalls.signal(SIGXFSZ, SIG_IGN);
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
@@ -200,20 +200,6 @@ void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 
 namespace {
 
-// The report needs ReportSpaceNeed: the largest peak of the library's
-// mappings over the reports of the four programs, 1.54 MiB, rounded up
-// (bench/reportneed, docs/performance.md). The reserve is twice that where
-// it can be had, else the need alone.
-constexpr std::size_t ReportSpaceNeed = std::size_t{2} << 20;
-constexpr std::size_t ReportSpaceSize = 2 * ReportSpaceNeed;
-
-// The size to try when `size` cannot be had: half of it, but never less
-// than the need; none (0) once the need itself could not be.
-constexpr std::size_t SmallerReportSpace(std::size_t size)
-{
-  return size > ReportSpaceNeed ? std::max(size / 2, ReportSpaceNeed) : 0;
-}
-
 void* reportSpace = MAP_FAILED;
 std::size_t reportSpaceSize = 0;
 
@@ -226,7 +212,8 @@ void ReserveReportSpace()
   // touched and MAP_NORESERVE, so it takes no memory. Under a limit too
   // small for the whole of it, as much as can be had, down to the need.
   for (std::size_t size = ReportSpaceSize; size != 0; size = SmallerReportSpace(size)) {
-    reportSpace = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    reportSpace =
+        systemCalls.mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (reportSpace != MAP_FAILED) {
       reportSpaceSize = size;
       return;
@@ -237,14 +224,15 @@ void ReserveReportSpace()
 void ReleaseReportSpace() noexcept
 {
   if (reportSpace != MAP_FAILED) {
-    ::munmap(reportSpace, reportSpaceSize);
+    systemCalls.munmap(reportSpace, reportSpaceSize);
     reportSpace = MAP_FAILED;
   }
 }
 
 void ExitProcess(int status) noexcept
 {
-  ::_exit(status);
+  systemCalls.exit(status);
+  std::abort(); // a stand-in for the exit that returns ends the process all the same
 }
 
 } // namespace platform

@@ -1,10 +1,13 @@
 // The Linux layer's retry rules, with its system calls stood in for: a write
 // hands over the rest of a short count, retries an interrupted call, waits
 // for a descriptor that is not ready, and fails on a refusal or a count of 0;
-// a read retries likewise and maps its errors to the console's codes.
+// a read retries likewise and maps its errors to the console's codes; the
+// process ignores the signals of a failed write, and the report's reserve is
+// mapped and given back.
 #include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 #include "io/platform.h"
+#include "io/reportspace_linux.h"
 #include "io/systemcalls_linux.h"
 #include "support/casename.h"
 
@@ -12,11 +15,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace console;
@@ -80,7 +87,9 @@ protected:
   LinuxCalls() : saved_(platform::systemCalls)
   {
     script = &script_;
-    platform::systemCalls = {FakeRead, FakeWrite, FakePoll};
+    platform::systemCalls.read = FakeRead;
+    platform::systemCalls.write = FakeWrite;
+    platform::systemCalls.poll = FakePoll;
   }
   ~LinuxCalls() override
   {
@@ -278,5 +287,110 @@ TEST_F(LinuxCalls, AFailedReadGivesTheConsoleCode)
     EXPECT_EQ(outcome.error, failure.code) << failure.error;
   }
 }
+
+} // namespace
+
+namespace {
+
+// The process's set-up and the report's reserve, through the same table.
+struct SetUpCalls {
+  std::vector<std::pair<int, sighandler_t>> signals;
+  std::vector<std::size_t> mapped;
+  std::vector<int> mappedFlags;
+  std::vector<std::pair<void*, std::size_t>> unmapped;
+  // A mapping of more than this is refused, as under a limit.
+  std::size_t mappable = SIZE_MAX;
+};
+
+SetUpCalls* setUp = nullptr;
+alignas(64) char reserve[64]; // stands for the mapping
+
+class LinuxSetUp : public testing::Test {
+protected:
+  LinuxSetUp() : saved_(platform::systemCalls)
+  {
+    setUp = &calls_;
+    platform::systemCalls.signal = [](int signal, sighandler_t handler) {
+      setUp->signals.emplace_back(signal, handler);
+      return SIG_DFL;
+    };
+    platform::systemCalls.mmap = [](void* /*address*/, std::size_t size, int protection, int flags, int fd,
+                                    off_t /*offset*/) -> void* {
+      EXPECT_EQ(protection, PROT_READ | PROT_WRITE);
+      EXPECT_EQ(fd, -1);
+      setUp->mapped.push_back(size);
+      setUp->mappedFlags.push_back(flags);
+      return size <= setUp->mappable ? static_cast<void*>(reserve) : MAP_FAILED;
+    };
+    platform::systemCalls.munmap = [](void* address, std::size_t size) {
+      setUp->unmapped.emplace_back(address, size);
+      return 0;
+    };
+  }
+  ~LinuxSetUp() override
+  {
+    platform::systemCalls = saved_;
+    setUp = nullptr;
+  }
+  LinuxSetUp(const LinuxSetUp&) = delete;
+  LinuxSetUp& operator=(const LinuxSetUp&) = delete;
+
+  SetUpCalls calls_;
+
+private:
+  platform::SystemCalls saved_;
+};
+
+// A write to a pipe without a reader, or past the file-size limit, must fail
+// with an error the console reports, not end the process by a signal.
+TEST_F(LinuxSetUp, TheProcessIgnoresTheSignalsOfAFailedWrite)
+{
+  platform::PrepareProcess();
+  EXPECT_EQ(calls_.signals,
+            (std::vector<std::pair<int, sighandler_t>>{{SIGPIPE, SIG_IGN}, {SIGXFSZ, SIG_IGN}}));
+}
+
+// The reserve is address space that takes no memory, given back once.
+TEST_F(LinuxSetUp, TheReportsReserveIsMappedThenGivenBackOnce)
+{
+  platform::ReserveReportSpace();
+  ASSERT_EQ(calls_.mapped, std::vector<std::size_t>{platform::ReportSpaceSize});
+  EXPECT_EQ(calls_.mappedFlags.front() & (MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE),
+            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE);
+  platform::ReleaseReportSpace();
+  platform::ReleaseReportSpace();
+  EXPECT_EQ(calls_.unmapped, (std::vector<std::pair<void*, std::size_t>>{{reserve, platform::ReportSpaceSize}}));
+}
+
+// Under a limit that leaves less than the whole reserve, smaller parts are
+// tried down to the report's need, and the part that was had is given back.
+struct ReserveCase {
+  const char* name;
+  std::size_t mappable;
+  std::vector<std::size_t> tried;
+  std::size_t givenBack; // 0: nothing was had, nothing is given back
+};
+
+class ReserveUnderALimit : public LinuxSetUp, public testing::WithParamInterface<ReserveCase> {};
+
+TEST_P(ReserveUnderALimit, TakesWhatCanBeHadDownToTheNeed)
+{
+  calls_.mappable = GetParam().mappable;
+  platform::ReserveReportSpace();
+  EXPECT_EQ(calls_.mapped, GetParam().tried);
+  platform::ReleaseReportSpace();
+  std::vector<std::pair<void*, std::size_t>> givenBack;
+  if (GetParam().givenBack != 0) {
+    givenBack.emplace_back(reserve, GetParam().givenBack);
+  }
+  EXPECT_EQ(calls_.unmapped, givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ReserveUnderALimit,
+    testing::Values(ReserveCase{"Whole", platform::ReportSpaceSize, {platform::ReportSpaceSize}, platform::ReportSpaceSize},
+                    ReserveCase{"TheNeed", platform::ReportSpaceNeed, {platform::ReportSpaceSize, platform::ReportSpaceNeed}, platform::ReportSpaceNeed},
+                    ReserveCase{"LessThanTheNeed", platform::ReportSpaceNeed - 1, {platform::ReportSpaceSize, platform::ReportSpaceNeed}, 0}),
+    CaseName{});
 
 } // namespace

@@ -5,7 +5,7 @@
 // passes the no-look-alike flag only to the code pages that take it, and a
 // refused conversion is never a read fault; a short write count is complete
 // only on a console with a Unicode code page; a failed read gives the
-// console's code.
+// console's code; no error dialog is left to wait for a user.
 #include "codes/runtimecodes.h"
 #include "io/platform.h"
 #include "io/systemcalls_windows.h"
@@ -61,6 +61,7 @@ struct Script {
   bool refuseConversions = false;
 
   DWORD lastError = 0;
+  std::vector<UINT> errorModes;
   std::vector<std::string> written;
   std::vector<HANDLE> writeHandles;
   std::vector<Conversion> conversions;
@@ -192,6 +193,12 @@ int WINAPI FakeWideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int 
   return length;
 }
 
+UINT WINAPI FakeSetErrorMode(UINT mode)
+{
+  script->errorModes.push_back(mode);
+  return 0;
+}
+
 class WindowsCalls : public testing::Test {
 protected:
   WindowsCalls()
@@ -209,6 +216,7 @@ protected:
     calls.GetConsoleOutputCP = FakeGetConsoleOutputCP;
     calls.GetACP = FakeGetACP;
     calls.WideCharToMultiByte = FakeWideCharToMultiByte; // MultiByteToWideChar: the system's own
+    calls.SetErrorMode = FakeSetErrorMode;
   }
   ~WindowsCalls() override
   {
@@ -471,6 +479,13 @@ TEST_F(WindowsCalls, ReencodingFollowsTheSameRuleForTheFlag)
   platform::Reencode(text, 65001, 65000);
   EXPECT_EQ(text, "+/zM-TOP");
   EXPECT_EQ(script_.conversions, (std::vector<Conversion>{{65000, 0}}));
+}
+
+// No error dialog may wait for a user who is not there.
+TEST_F(WindowsCalls, TheProcessShowsNoErrorDialog)
+{
+  platform::PrepareProcess();
+  EXPECT_EQ(script_.errorModes, std::vector<UINT>{SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX});
 }
 
 } // namespace
