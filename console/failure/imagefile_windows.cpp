@@ -88,4 +88,11 @@ ImageFile OpenRunningImage() noexcept
   }
 }
 
+ImageFile OpenRunningImageForReport() noexcept
+{
+  // Nothing limits the handles of a Windows process as a descriptor table
+  // does: what start-up could not open, the report cannot either.
+  return {};
+}
+
 } // namespace console

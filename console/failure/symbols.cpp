@@ -44,7 +44,28 @@ std::string_view LastNameComponent(std::string_view mangled, bool& isConstructor
   return last;
 }
 
+// Letters, digits and the underscore of ASCII, whatever the locale.
+bool IsIdentifierCharacter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 } // namespace
+
+bool IsRoutineName(std::string_view linkageName)
+{
+  if (linkageName.empty() || linkageName.size() > MaxLinkageNameLength ||
+      !std::all_of(linkageName.begin(), linkageName.end(), IsIdentifierCharacter) ||
+      (linkageName.front() >= '0' && linkageName.front() <= '9')) {
+    return false;
+  }
+  if (!linkageName.starts_with("_ZN")) {
+    return true;
+  }
+  bool isConstructor = false;
+  bool isDestructor = false;
+  return !LastNameComponent(linkageName, isConstructor, isDestructor).empty() || isConstructor || isDestructor;
+}
 
 std::string_view ReportedRoutineName(std::string_view linkageName, std::span<char> buffer)
 {

@@ -9,6 +9,7 @@
 
 #include "failure/stepsite.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,6 +32,13 @@ void PrepareSymbols() noexcept;
 
 // The debug-information lookup behind the report.
 FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer);
+
+// Whether the debug information's name of a routine is one: a plain
+// identifier ("main") or a mangled name whose own name can be read, of at
+// most MaxLinkageNameLength bytes. Anything else (bytes of a damaged string
+// section) names nothing: that frame gives its address alone.
+inline constexpr std::size_t MaxLinkageNameLength = 255;
+bool IsRoutineName(std::string_view linkageName);
 
 // The name a report gives a routine, from its linkage name: a method by its own
 // name in capitals ("SAISIE"), a constructor "CREATE", a destructor "DESTROY";

@@ -18,6 +18,9 @@ extern "C" {
 #include <config.h>
 
 #include <backtrace.h>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include <internal.h>
 }
@@ -30,7 +33,8 @@ namespace {
 
 void DropError(void* /*data*/, const char* /*message*/, int /*error*/) {}
 
-// Opened before the program's first statement (PrepareSymbols).
+// Opened before the program's first statement (PrepareSymbols), else at
+// the first lookup.
 ImageFile runningImage;
 
 struct DebugInformation {
@@ -40,6 +44,9 @@ struct DebugInformation {
 
 DebugInformation ReadDebugInformation()
 {
+  if (runningImage.descriptor < 0) {
+    runningImage = OpenRunningImageForReport();
+  }
   if (runningImage.descriptor < 0) {
     return {};
   }
@@ -93,15 +100,21 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   // byte before it.
   Location location;
   debug.lookup(debug.state, address - 1, KeepLast, DropError, &location);
-  if (location.file == nullptr || !IsOwnSourceFile(location.file)) {
+  // A name is read no further than a name can be long: in a damaged string
+  // section the bytes may run on to its end.
+  std::optional<std::string_view> function;
+  if (location.function != nullptr) {
+    function = std::string_view{location.function, ::strnlen(location.function, MaxLinkageNameLength + 1)};
+  }
+  if (location.file == nullptr || !IsOwnSourceFile(location.file) || (function && !IsRoutineName(*function))) {
     return frame;
   }
   frame.file = BareName(location.file);
   if (location.line > 0) {
     frame.line = static_cast<unsigned>(location.line);
   }
-  if (location.function != nullptr) {
-    frame.routine = ReportedRoutineName(location.function, nameBuffer);
+  if (function) {
+    frame.routine = ReportedRoutineName(*function, nameBuffer);
   }
   return frame;
 }

@@ -79,7 +79,7 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to);
 // has run out, so that the report can still read the debug information:
 // address space on Linux, where the back-trace library maps its memory
 // itself; a block of the C heap on Windows, where it calls malloc.
-inline constexpr std::size_t ReportSpaceSize = std::size_t{32} << 20;
+// Its size is each platform's own.
 void ReserveReportSpace();
 void ReleaseReportSpace() noexcept;
 

@@ -9,6 +9,7 @@
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
+#include "io/reportspace_linux.h"
 #include "io/systemcalls_linux.h"
 
 #include <cctype>
@@ -198,22 +199,32 @@ void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 }
 
 namespace {
+
 void* reportSpace = MAP_FAILED;
+std::size_t reportSpaceSize = 0;
+
 } // namespace
 
 void ReserveReportSpace()
 {
   // Writable, so that it counts under the data limit (RLIMIT_DATA) as well as
   // the address-space limit, as the library's own mappings will; never
-  // touched and MAP_NORESERVE, so it takes no memory.
-  reportSpace = systemCalls.mmap(nullptr, ReportSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                                 -1, 0);
+  // touched and MAP_NORESERVE, so it takes no memory. Under a limit too
+  // small for the whole of it, as much as can be had, down to the need.
+  for (std::size_t size = ReportSpaceSize; size != 0; size = SmallerReportSpace(size)) {
+    reportSpace =
+        systemCalls.mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reportSpace != MAP_FAILED) {
+      reportSpaceSize = size;
+      return;
+    }
+  }
 }
 
 void ReleaseReportSpace() noexcept
 {
   if (reportSpace != MAP_FAILED) {
-    systemCalls.munmap(reportSpace, ReportSpaceSize);
+    systemCalls.munmap(reportSpace, reportSpaceSize);
     reportSpace = MAP_FAILED;
   }
 }

@@ -277,6 +277,8 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to)
 // Here the back-trace library allocates with malloc: the space is held on the
 // C heap itself (its pages untouched, so nothing is resident), and freed
 // there for the library to use.
+constexpr std::size_t ReportSpaceSize = std::size_t{32} << 20;
+
 void ReserveReportSpace()
 {
   reportSpace = std::malloc(ReportSpaceSize);

@@ -7,6 +7,7 @@
 #include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 #include "io/platform.h"
+#include "io/reportspace_linux.h"
 #include "io/systemcalls_linux.h"
 #include "support/casename.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -296,6 +298,8 @@ struct SetUpCalls {
   std::vector<std::size_t> mapped;
   std::vector<int> mappedFlags;
   std::vector<std::pair<void*, std::size_t>> unmapped;
+  // A mapping of more than this is refused, as under a limit.
+  std::size_t mappable = SIZE_MAX;
 };
 
 SetUpCalls* setUp = nullptr;
@@ -316,7 +320,7 @@ protected:
       EXPECT_EQ(fd, -1);
       setUp->mapped.push_back(size);
       setUp->mappedFlags.push_back(flags);
-      return reserve;
+      return size <= setUp->mappable ? static_cast<void*>(reserve) : MAP_FAILED;
     };
     platform::systemCalls.munmap = [](void* address, std::size_t size) {
       setUp->unmapped.emplace_back(address, size);
@@ -357,5 +361,36 @@ TEST_F(LinuxSetUp, TheReportsReserveIsMappedThenGivenBackOnce)
   platform::ReleaseReportSpace();
   EXPECT_EQ(calls_.unmapped, (std::vector<std::pair<void*, std::size_t>>{{reserve, platform::ReportSpaceSize}}));
 }
+
+// Under a limit that leaves less than the whole reserve, smaller parts are
+// tried down to the report's need, and the part that was had is given back.
+struct ReserveCase {
+  const char* name;
+  std::size_t mappable;
+  std::vector<std::size_t> tried;
+  std::size_t givenBack; // 0: nothing was had, nothing is given back
+};
+
+class ReserveUnderALimit : public LinuxSetUp, public testing::WithParamInterface<ReserveCase> {};
+
+TEST_P(ReserveUnderALimit, TakesWhatCanBeHadDownToTheNeed)
+{
+  calls_.mappable = GetParam().mappable;
+  platform::ReserveReportSpace();
+  EXPECT_EQ(calls_.mapped, GetParam().tried);
+  platform::ReleaseReportSpace();
+  std::vector<std::pair<void*, std::size_t>> givenBack;
+  if (GetParam().givenBack != 0) {
+    givenBack.emplace_back(reserve, GetParam().givenBack);
+  }
+  EXPECT_EQ(calls_.unmapped, givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ReserveUnderALimit,
+    testing::Values(ReserveCase{"Whole", platform::ReportSpaceSize, {platform::ReportSpaceSize}, platform::ReportSpaceSize},
+                    ReserveCase{"TheNeed", platform::ReportSpaceNeed, {platform::ReportSpaceSize, platform::ReportSpaceNeed}, platform::ReportSpaceNeed},
+                    ReserveCase{"LessThanTheNeed", platform::ReportSpaceNeed - 1, {platform::ReportSpaceSize, platform::ReportSpaceNeed}, 0}),
+    CaseName{});
 
 } // namespace

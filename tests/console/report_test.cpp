@@ -3,6 +3,7 @@
 #include "failure/report.h"
 #include "failure/symbols.h"
 #include "support/casefiles.h"
+#include "support/casename.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ TEST(BacktraceLine, RoutineNames)
   EXPECT_EQ(ReportedRoutineName("_ZN17edition_virtuelle8TVoitureD0Ev", buffer), "DESTROY");
   EXPECT_EQ(ReportedRoutineName("main", buffer), "main");
 }
+
+// What the debug information gives as a routine's name is one only when it
+// reads as one; bytes of a damaged string section do not.
+struct NameCase {
+  const char* name;
+  std::string linkageName;
+  bool isName;
+};
+
+class RoutineNameCheck : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RoutineNameCheck, TellsNamesFromOtherBytes)
+{
+  EXPECT_EQ(IsRoutineName(GetParam().linkageName), GetParam().isName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RoutineNameCheck,
+    ::testing::Values(NameCase{"Plain", "main", true}, NameCase{"Method", "_ZN16edition_statique8TVoiture6SaisieEv", true},
+                      NameCase{"Constructor", "_ZN15TCollecVoituresC2Ev", true},
+                      NameCase{"LongestAllowed", std::string(MaxLinkageNameLength, 'a'), true},
+                      NameCase{"TooLong", std::string(MaxLinkageNameLength + 1, 'a'), false},
+                      NameCase{"Empty", "", false}, NameCase{"LeadingDigit", "9main", false},
+                      NameCase{"Binary", std::string{"ma\x01\xFFin", 6}, false},
+                      NameCase{"Space", "ma in", false}, NameCase{"Dot", "main.cold", false},
+                      NameCase{"NestedNameCutShort", "_ZN99TVoitureE", false},
+                      NameCase{"NestedNameWithoutComponent", "_ZNE", false}),
+    CaseName{});
 
 TEST(BacktraceLine, OnlyTheSystemsOwnSourcesAreNamed)
 {

@@ -122,4 +122,24 @@ INSTANTIATE_TEST_SUITE_P(Limits, ReportNamesUnderLimit,
                                             ::testing::Values(OneHugeAnswer, FleetOutgrowsMemory)),
                          CaseName{});
 
+// Small limits, every 2 MiB, and the smallest, where the whole reserve
+// cannot be had beside the program: the part of it that can still leaves
+// the report its room.
+INSTANTIATE_TEST_SUITE_P(SmallLimits, ReportNamesUnderLimit,
+                         ::testing::Combine(::testing::Values(LimitCase{"AddressSpace", MemoryLimit::AddressSpace},
+                                                              LimitCase{"Data", MemoryLimit::Data}),
+                                            ::testing::Values(SizeCase{"4MiB", std::size_t{4} << 20},
+                                                              SizeCase{"5MiB", std::size_t{5} << 20},
+                                                              SizeCase{"20MiB", std::size_t{20} << 20},
+                                                              SizeCase{"22MiB", std::size_t{22} << 20},
+                                                              SizeCase{"24MiB", std::size_t{24} << 20},
+                                                              SizeCase{"26MiB", std::size_t{26} << 20},
+                                                              SizeCase{"28MiB", std::size_t{28} << 20},
+                                                              SizeCase{"30MiB", std::size_t{30} << 20},
+                                                              SizeCase{"32MiB", std::size_t{32} << 20},
+                                                              SizeCase{"34MiB", std::size_t{34} << 20},
+                                                              SizeCase{"36MiB", std::size_t{36} << 20}),
+                                            ::testing::Values(OneHugeAnswer, FleetOutgrowsMemory)),
+                         CaseName{});
+
 } // namespace

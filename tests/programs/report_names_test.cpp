@@ -2,12 +2,16 @@
 // that runs, and keeps its names wherever the program can still run: when
 // the program's files are renamed or replaced by another build while it
 // runs, when its path is long, when its source map is missing or another
-// build's (and where the process is narrowly confined: report_limits_test.cpp).
+// build's, when its debug strings are damaged (and where the process is
+// narrowly confined: report_limits_test.cpp).
 // Each run is carsheet's malformed age; its report must name the routines and
-// lines of the case, never another routine's name.
+// lines of the case (from damaged strings, give the addresses alone), never
+// another routine's name.
+#include "support/barereport.h"
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/descriptor.h"
+#include "support/executablesections.h"
 #include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
@@ -139,6 +143,28 @@ INSTANTIATE_TEST_SUITE_P(
                                                  fs::copy_options::overwrite_existing);
                                  }}),
     CaseName{});
+
+// A copy of carsheet whose debug string section is overwritten with other
+// bytes, its code and build id unchanged: the names read from it are no
+// names, and their frames give their addresses alone. Every line is that
+// of a normal report, as it is or bare.
+TEST(ReportNames, NamesNothingFromADamagedStringSection)
+{
+  if (ProgramsPlatform() == Platform::WebAssembly) {
+    GTEST_SKIP() << "a WebAssembly module's names come from its name section";
+  }
+  const ProgramCopy copy{TemporaryPath("report-names-damaged")};
+  const fs::path program = copy.File(FilesOf("carsheet").front());
+  DamageSection(program, ".debug_str");
+  ProcessOptions options;
+  options.prepareChild = FixedAddresses;
+  const ProcessResult named = RunProcess(ProgramCommand("carsheet"), MalformedAgeInput(), options);
+  ExpectMalformedAgeReport(named);
+  const ProcessResult damaged = RunProcess(copy.Command(), MalformedAgeInput(), options);
+  ASSERT_FALSE(damaged.timedOut);
+  EXPECT_EQ(damaged.status, 217);
+  EXPECT_EQ(NamedOrBareMismatch(named.err, damaged.err), "") << damaged.err;
+}
 
 // A path longer than Windows' classic limit of 260 characters, and than four
 // times that.
