@@ -44,8 +44,23 @@ public:
       : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
-  bool Write(std::span<const char> bytes) override;
+  bool Write(std::span<const char> bytes) override { return Put(bytes); }
+  // The same write, as the output channel makes it on the standard output
+  // it holds: with no dispatch, and on Linux inline, in the statement's own
+  // routine (io/systemcalls.h).
+  bool Put(std::span<const char> bytes);
 
 private:
   bool shortCountIsComplete_;
 };
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "io/systemcalls.h"
+
+// write(2) counts bytes on every descriptor, a terminal's included: the rest
+// of a short count is handed over again.
+[[gnu::always_inline]] inline bool StandardOutputSink::Put(std::span<const char> bytes)
+{
+  return platform::WriteAllNow(platform::StandardOutput, bytes);
+}
+#endif

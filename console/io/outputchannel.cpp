@@ -6,6 +6,7 @@
 void OutputChannel::Open(ByteSink& sink)
 {
   sink_ = &sink;
+  standardOutput_ = dynamic_cast<StandardOutputSink*>(&sink);
   position_ = 0;
 }
 

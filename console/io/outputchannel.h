@@ -142,6 +142,9 @@ private:
   bool Deliver(std::string_view bytes)
   {
     assert(sink_ != nullptr && !bytes.empty());
+    if (standardOutput_ != nullptr) [[likely]] {
+      return standardOutput_->Put(bytes);
+    }
     return sink_->Write(bytes);
   }
   // The line end of a statement that fills the buffer: it overflows into a
@@ -149,6 +152,9 @@ private:
   bool FlushLineEndBeyondBuffer();
 
   ByteSink* sink_ = nullptr;
+  // The sink again when it is the standard output, whose write is called
+  // without dispatch; null for any other (a test's).
+  StandardOutputSink* standardOutput_ = nullptr;
   std::array<char, BufferSize> buffer_{};
   std::size_t position_ = 0; // next free byte
 };
