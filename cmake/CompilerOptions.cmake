@@ -62,6 +62,13 @@ endif()
 # builds stay dynamic, as their run-time libraries require. (Windows and
 # WebAssembly programs stand alone by their own link.)
 add_library(program_linkage INTERFACE)
+set(linked_whole OFF)
 if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT VEHICULES_FUZZ AND NOT VEHICULES_SANITIZE)
+  set(linked_whole ON)
   target_link_options(program_linkage INTERFACE -static)
 endif()
+# The programs linked whole take their objects from a pool of small blocks
+# (console/memory), which program_linkage brings them; the Windows and
+# WebAssembly programs keep their C library's allocator, as the sanitizers
+# keep theirs.
+option(VEHICULES_BLOCK_POOL "The Linux programs' operator new from the pool of console/memory" ${linked_whole})
