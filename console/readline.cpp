@@ -3,6 +3,7 @@
 // in InOutRes and the read stops where it is.
 #include "console/readline.h"
 
+#include "bytes/copytext.h"
 #include "detail/controlbytes.h"
 #include "detail/fixedtext.h"
 #include "detail/inputsteps.h"
@@ -165,8 +166,15 @@ void ReadShortLine(ShortString& destination)
 bool ReadLongLine(AnsiString& destination)
 {
   if (const std::optional<std::string_view> line = TakeWholeLine(destination.max_size())) [[likely]] {
-    destination.clear();
-    destination.append(*line);
+    // An answer no longer than the last one (the same answer, nearly always)
+    // is copied over it, without the string's own copy and its library call.
+    if (line->size() <= destination.size()) [[likely]] {
+      destination.resize(line->size());
+      bytecopy::CopyText(destination.data(), *line);
+    } else {
+      destination.clear();
+      destination.append(*line);
+    }
     ToSystemEncoding(destination);
     return true;
   }
