@@ -22,8 +22,10 @@ void CopyEnds(char* to, const char* from, std::size_t size)
   std::memcpy(to + size - Width, tail, Width);
 }
 
-// Copies a text of up to 64 bytes with two overlapping moves of a fixed size
-// (no call); a longer one with memcpy.
+// Copies a text with moves of a fixed size, two overlapping ones up to 64
+// bytes, and never a call: a routine whose common road copies a text needs
+// no frame for it. For the short texts of a line or a statement (at most a
+// buffer of 256 bytes), not for bulk copies.
 inline void CopyText(char* to, std::string_view bytes)
 {
   const char* from = bytes.data();
@@ -44,7 +46,11 @@ inline void CopyText(char* to, std::string_view bytes)
     CopyEnds<16>(to, from, 32);
     CopyEnds<16>(to + size - 32, from + size - 32, 32);
   } else {
-    std::memcpy(to, from, size);
+    std::size_t at = 0;
+    for (; size - at > 32; at += 32) {
+      CopyEnds<16>(to + at, from + at, 32);
+    }
+    CopyEnds<16>(to + size - 32, from + size - 32, 32);
   }
 }
 

@@ -49,6 +49,12 @@ public:
   // it holds: with no dispatch, and on Linux inline, in the statement's own
   // routine (io/systemcalls.h).
   bool Put(std::span<const char> bytes);
+  // The same write split in two, for the channel's common road: PutAtOnce is
+  // true when one system call made in place took every byte (on Linux, the
+  // table its own); otherwise PutRest, handed PutAtOnce's `answer` (which it
+  // leaves NoCallMade when it made no call), completes the write.
+  bool PutAtOnce(std::span<const char> bytes, long& answer);
+  bool PutRest(std::span<const char> bytes, long answer);
 
 private:
   bool shortCountIsComplete_;
@@ -62,5 +68,26 @@ private:
 [[gnu::always_inline]] inline bool StandardOutputSink::Put(std::span<const char> bytes)
 {
   return platform::WriteAllNow(platform::StandardOutput, bytes);
+}
+
+[[gnu::always_inline]] inline bool StandardOutputSink::PutAtOnce(std::span<const char> bytes, long& answer)
+{
+  return platform::WroteAllAtOnce(platform::StandardOutput, bytes, answer);
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long answer)
+{
+  return platform::WriteRest(platform::StandardOutput, bytes, answer);
+}
+#else
+// Elsewhere every write goes through Put.
+inline bool StandardOutputSink::PutAtOnce(std::span<const char> /*bytes*/, long& /*answer*/)
+{
+  return false;
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long /*answer*/)
+{
+  return Put(bytes);
 }
 #endif

@@ -68,25 +68,34 @@ public:
   }
 
   // Whether `bytes` can make a whole statement written at once (see
-  // WriteStatement): the buffer is empty, and they fit it with a line end.
+  // WriteStatementAtOnce): the buffer is empty, and they fit it with a line
+  // end.
   bool FitsStatement(std::string_view bytes) const
   {
     return position_ == 0 && bytes.size() <= BufferSize - LineEnd.size();
   }
   // A whole statement of `bytes` (which FitsStatement), with the line end if
   // asked for: the one write that appending and ending the statement would
-  // make. Without a line end the bytes go to the sink as they stand, not
-  // copied. False when the write failed.
-  [[gnu::always_inline]] bool WriteStatement(std::string_view bytes, bool endLine)
+  // make. Without a line end the bytes go as they stand, not copied. True
+  // when the statement is written: nothing to write, or the standard output
+  // took every byte in one system call made in place. Otherwise
+  // FinishStatement, handed the same bytes and `answer`, completes it.
+  [[gnu::always_inline]] bool WriteStatementAtOnce(std::string_view bytes, bool endLine, long& answer)
   {
     assert(FitsStatement(bytes));
-    if (!endLine) {
-      return bytes.empty() || Deliver(bytes);
+    std::string_view statement = bytes;
+    if (endLine) {
+      bytecopy::CopyText(buffer_.data(), bytes);
+      std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
+      statement = {buffer_.data(), bytes.size() + LineEnd.size()};
+    } else if (bytes.empty()) {
+      return true;
     }
-    bytecopy::CopyText(buffer_.data(), bytes);
-    std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
-    return Deliver({buffer_.data(), bytes.size() + LineEnd.size()});
+    return standardOutput_ != nullptr && standardOutput_->PutAtOnce(statement, answer);
   }
+  // The rest of a statement that WriteStatementAtOnce did not write. False
+  // when the write failed.
+  bool FinishStatement(std::string_view bytes, bool endLine, long answer);
 
 private:
   // Hands the first `count` bytes of the buffer to the sink in one write and

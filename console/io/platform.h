@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -21,6 +22,10 @@ struct ReadOutcome {
   std::size_t count = 0;
   std::uint16_t error = 0;
 };
+
+// The answer of a write's common road when it made no system call (a count
+// or a negated error cannot be this): see StandardOutputSink::PutAtOnce.
+inline constexpr long NoCallMade = std::numeric_limits<long>::min();
 
 // A text encoding, named by its code page number.
 using EncodingTag = std::uint32_t;

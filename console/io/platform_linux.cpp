@@ -123,15 +123,16 @@ bool CallAgain(int error, int fd, short events)
   return error == EINTR || (MustWait(error) && WaitUntilReady(fd, events));
 }
 
-} // namespace
-
-// write(2) may take fewer bytes than it is handed: when a signal arrives in
-// the middle (the process stopped and continued), when a socket's buffer
-// fills, when a file-size limit is reached. None of these is a refusal, so
-// the rest is handed over again; a full device refuses it then (ENOSPC,
-// EFBIG). A count of 0 is a failure (nothing taken, and no reason given).
-// Nothing here allocates: the report goes through it.
-bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
+// After a first write(2) that did not take every byte (`put`, as the C
+// library's wrapper answers, errno still its own), hands the rest of `bytes`
+// to `fd` until every byte is taken or a call fails; a count of 0 is a
+// failure too (nothing taken, and no reason given). write(2) may take fewer
+// bytes than it is handed: when a signal arrives in the middle (the process
+// stopped and continued), when a socket's buffer fills, when a file-size
+// limit is reached. None of these is a refusal, so the rest is handed over
+// again; a full device refuses it then (ENOSPC, EFBIG). Nothing here
+// allocates: the report goes through it.
+bool HandOverRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
 {
   std::size_t taken = 0;
   for (;;) {
@@ -147,13 +148,23 @@ bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
   }
 }
 
-bool WriteRestAfterRaw(int fd, std::span<const char> bytes, long put) noexcept
+} // namespace
+
+bool WriteRest(int fd, std::span<const char> bytes, long answer) noexcept
 {
-  if (put < 0) {
-    errno = static_cast<int>(-put);
+  ssize_t put = 0;
+  if (answer == NoCallMade) {
+    put = systemCalls.write(fd, bytes.data(), bytes.size());
+    if (static_cast<std::size_t>(put) == bytes.size()) {
+      return true;
+    }
+  } else if (answer < 0) {
+    errno = static_cast<int>(-answer);
     put = -1;
+  } else {
+    put = answer;
   }
-  return WriteRest(fd, bytes, put);
+  return HandOverRest(fd, bytes, put);
 }
 
 void PrepareProcess()
@@ -174,7 +185,7 @@ void WriteDiagnostic(std::span<const char> bytes) noexcept
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return false; // the rest is handed over again: see WriteRest
+  return false; // the rest is handed over again: see HandOverRest
 }
 
 EncodingTags ReadEncodingTags()

@@ -17,6 +17,8 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 
+#include "io/platform.h"
+
 #include <cstddef>
 #include <poll.h>
 #include <span>
@@ -65,30 +67,35 @@ inline constexpr int StandardOutput = 1;
 // on failure.
 ssize_t DirectWrite(int fd, const void* bytes, std::size_t size) noexcept;
 
-// After a first write(2) that did not take every byte (`put`, as the table's
-// write returned it), hands the rest of `bytes` to `fd` until every byte is
-// taken or a call fails. True when every byte was taken.
-[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept;
-// The same after a RawWrite that answered `put`.
-[[gnu::noinline]] bool WriteRestAfterRaw(int fd, std::span<const char> bytes, long put) noexcept;
-
-// Writes `bytes` (not empty) to `fd` until all are taken or a call fails:
-// one write(2) whenever it takes every byte, as it nearly always does, and
-// only a count other than the whole looked at further (a failure is one).
-[[gnu::always_inline]] inline bool WriteAllNow(int fd, std::span<const char> bytes) noexcept
+// The common road of a write of `bytes` (not empty) to `fd`: true when the
+// table holds DirectWrite and one system call, made right here, took every
+// byte. Otherwise false, and `answer` is that call's (the count taken, or the
+// error negated), or stays NoCallMade when the table holds a stand-in.
+[[gnu::always_inline]] inline bool WroteAllAtOnce(int fd, std::span<const char> bytes, long& answer) noexcept
 {
-  if (systemCalls.write == &DirectWrite) [[likely]] {
-    const long put = RawWrite(fd, bytes.data(), bytes.size());
-    if (static_cast<std::size_t>(put) == bytes.size()) [[likely]] {
-      return true;
-    }
-    return WriteRestAfterRaw(fd, bytes, put);
+  if (systemCalls.write != &DirectWrite) [[unlikely]] {
+    return false;
   }
-  const ssize_t put = systemCalls.write(fd, bytes.data(), bytes.size());
-  if (static_cast<std::size_t>(put) == bytes.size()) {
+  const long put = RawWrite(fd, bytes.data(), bytes.size());
+  if (static_cast<std::size_t>(put) == bytes.size()) [[likely]] {
     return true;
   }
-  return WriteRest(fd, bytes, put);
+  answer = put;
+  return false;
+}
+
+// Completes a write of `bytes` to `fd` that WroteAllAtOnce did not, after its
+// `answer`: through the table when no call was made, then handing over the
+// rest of a short count until every byte is taken or a call fails. True when
+// every byte was taken.
+[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, long answer) noexcept;
+
+// Writes `bytes` (not empty) to `fd` until all are taken or a call fails:
+// one write(2) whenever it takes every byte, as it nearly always does.
+[[gnu::always_inline]] inline bool WriteAllNow(int fd, std::span<const char> bytes) noexcept
+{
+  long answer = NoCallMade;
+  return WroteAllAtOnce(fd, bytes, answer) || WriteRest(fd, bytes, answer);
 }
 
 } // namespace platform
