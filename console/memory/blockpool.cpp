@@ -12,6 +12,14 @@ BlockPool::~BlockPool()
   }
 }
 
+void* BlockPool::TakeElsewhere(std::size_t size) noexcept
+{
+  if (size > LargestSmall) {
+    return TakeLarge(size);
+  }
+  return TakeFromNewSlab((size + HeaderSize + Alignment - 1) / Alignment);
+}
+
 void* BlockPool::TakeFromNewSlab(std::size_t sizeClass) noexcept
 {
   // The slab's first 8 bytes link the slabs; its blocks follow, each 16-byte

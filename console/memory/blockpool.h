@@ -41,10 +41,20 @@ public:
   ~BlockPool();
 
   // A block of at least `size` bytes, or null when memory has run out.
-  [[gnu::always_inline]] void* Take(std::size_t size) noexcept
+  void* Take(std::size_t size) noexcept
+  {
+    if (void* block = TakeAtOnce(size)) [[likely]] {
+      return block;
+    }
+    return TakeElsewhere(size);
+  }
+  // Take's common road, with no call: a block of the size class, released
+  // or next in its slab; null when it must come from a new slab or be a
+  // block of the C heap of its own (then Take gets it).
+  [[gnu::always_inline]] void* TakeAtOnce(std::size_t size) noexcept
   {
     if (size > LargestSmall) [[unlikely]] {
-      return TakeLarge(size);
+      return nullptr;
     }
     const std::size_t sizeClass = (size + HeaderSize + Alignment - 1) / Alignment;
     SizeClass& blocks = classes_[sizeClass];
@@ -52,13 +62,13 @@ public:
       blocks.released = NextReleased(block);
       return block;
     }
-    if (blocks.next != blocks.end) [[likely]] {
-      char* block = blocks.next;
-      blocks.next = block + sizeClass * Alignment;
-      SetHeader(block, sizeClass);
-      return block;
+    if (blocks.next == blocks.end) [[unlikely]] {
+      return nullptr;
     }
-    return TakeFromNewSlab(sizeClass);
+    char* block = blocks.next;
+    blocks.next = block + sizeClass * Alignment;
+    SetHeader(block, sizeClass);
+    return block;
   }
 
   // Releases a block that Take gave (null: nothing).
@@ -105,8 +115,10 @@ private:
     return next;
   }
 
-  [[gnu::noinline]] void* TakeFromNewSlab(std::size_t sizeClass) noexcept;
-  [[gnu::noinline]] void* TakeLarge(std::size_t size) noexcept;
+  // What TakeAtOnce cannot give.
+  [[gnu::noinline]] void* TakeElsewhere(std::size_t size) noexcept;
+  void* TakeFromNewSlab(std::size_t sizeClass) noexcept;
+  void* TakeLarge(std::size_t size) noexcept;
 
   Obtain obtain_;
   Release release_;

@@ -21,20 +21,35 @@ constinit union Pool {
 } programs;
 } // namespace
 
-void* operator new(std::size_t size)
+namespace {
+
+// What the pool cannot give at once: a new slab, a large block, or, when
+// memory has run out, what the C++ library's own operator new does: the
+// handler (the programs' reports the exhaustion, and does not return), else
+// bad_alloc.
+[[gnu::noinline]] void* NewElsewhere(std::size_t size)
 {
   for (;;) {
-    if (void* block = programs.pool.Take(size)) [[likely]] {
+    if (void* block = programs.pool.Take(size)) {
       return block;
     }
-    // As the C++ library's own: the handler (the programs' reports the
-    // exhaustion, and does not return), else bad_alloc.
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) {
       throw std::bad_alloc();
     }
     handler();
   }
+}
+
+} // namespace
+
+// Its common road makes no call, and needs no frame.
+void* operator new(std::size_t size)
+{
+  if (void* block = programs.pool.TakeAtOnce(size)) [[likely]] {
+    return block;
+  }
+  return NewElsewhere(size);
 }
 
 void operator delete(void* block) noexcept
