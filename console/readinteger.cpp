@@ -11,6 +11,14 @@
 
 #include <algorithm>
 
+namespace console {
+
+// The reads' shared steps (detail/).
+using detail::DiscardLineEndAfterRead;
+using detail::FixedText;
+using detail::RefillIfExhausted;
+namespace controlbyte = detail::controlbyte;
+
 namespace {
 
 using controlbyte::CtrlZ;
@@ -67,7 +75,7 @@ std::int64_t Convert(std::string_view token)
 // across refills, then converted.
 [[gnu::noinline]] std::int64_t ConvertGathered(std::string_view start)
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   FixedText<TokenLimit> token; // a token that the buffer does not hold whole
   token.append(start);
   while (!token.full() && RefillIfExhausted() && !IsSeparator(input.Peek())) {
@@ -83,7 +91,7 @@ std::int64_t Convert(std::string_view token)
 // runs past it is gathered first.
 std::int64_t ReadEntry()
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   for (;;) {
     if (!RefillIfExhausted() || input.Peek() == CtrlZ) {
       return 0;
@@ -217,15 +225,17 @@ void ReadIntegerLine(Longint& destination)
   // of their line, all in the buffer: nothing to pass over, no refill, and no
   // step that can fail. The line is taken whole here.
   if (InOutRes == 0) {
-    const std::string_view available = console.input.Available();
+    const std::string_view available = state.input.Available();
     const DecimalRun run = ScanDecimal(available);
     // The Stop byte after the bytes available is no LF.
     static_assert(InputChannel::Stop != controlbyte::LF);
     if (run.digits > 0 && run.digits <= SafeDigits && available.data()[run.digits] == controlbyte::LF) [[likely]] {
-      console.input.Consume(run.digits + 1);
+      state.input.Consume(run.digits + 1);
       destination = LowBits(static_cast<std::int64_t>(run.value));
       return;
     }
   }
   ReadEntryLine(destination, CALLER_SITE());
 }
+
+} // namespace console

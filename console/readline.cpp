@@ -19,6 +19,15 @@
 #include <optional>
 #include <string_view>
 
+namespace console {
+
+// The reads' shared steps (detail/).
+using detail::DiscardLineEnd;
+using detail::DiscardLineEndAfterRead;
+using detail::FixedText;
+using detail::RefillIfExhausted;
+namespace controlbyte = detail::controlbyte;
+
 namespace {
 
 using controlbyte::CR;
@@ -82,7 +91,7 @@ std::size_t FirstLowByte(const char* at)
   if (InOutRes != 0) {
     return std::nullopt;
   }
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   const std::string_view available = input.Available();
   const std::size_t length = LengthBeforeLineEnd(available, std::min(available.size(), limit));
   if (length == available.size() || available[length] != LF) {
@@ -97,7 +106,7 @@ std::size_t FirstLowByte(const char* at)
 template <typename Text>
 bool CopyLine(Text& text, std::size_t limit)
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   if (!RefillIfExhausted()) {
     return false;
   }
@@ -121,7 +130,7 @@ bool CopyLine(Text& text, std::size_t limit)
 // into the program's.
 bool NeedsConversion()
 {
-  const platform::EncodingTags& encodings = console.encodings;
+  const platform::EncodingTags& encodings = state.encodings;
   return encodings.input != encodings.systemDefault;
 }
 
@@ -129,7 +138,7 @@ bool NeedsConversion()
 void ToSystemEncoding(AnsiString& text)
 {
   if (NeedsConversion()) {
-    const platform::EncodingTags& encodings = console.encodings;
+    const platform::EncodingTags& encodings = state.encodings;
     platform::Reencode(text, encodings.input, encodings.systemDefault);
   }
 }
@@ -204,3 +213,5 @@ void SkipLine()
   DiscardLineEnd();
   IOCheck(CALLER_SITE());
 }
+
+} // namespace console

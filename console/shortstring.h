@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace console {
+
 using AnsiString = std::string;
 
 // A text of up to 15 bytes (a brand, nearly always) lives inside the object
@@ -57,7 +59,6 @@ public:
     }
     return {bytes_.data(), static_cast<unsigned char>(bytes_[Tag])};
   }
-  std::size_t Length() const { return View().size(); }
 
   friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
 
@@ -84,3 +85,10 @@ private:
 
   std::array<char, 16> bytes_{}; // an empty text in place
 };
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::AnsiString;
+using console::ShortString;

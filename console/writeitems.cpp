@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+namespace console {
+
 namespace {
 
 using LongintText = std::array<char, 11>;
@@ -47,7 +49,7 @@ void NoteWritten(bool written)
 [[gnu::noinline]] void AppendOverflowingItem(std::string_view bytes, StepSite site)
 {
   if (InOutRes == 0) {
-    NoteWritten(console.output.Append(bytes));
+    NoteWritten(state.output.Append(bytes));
   }
   IOCheck(site);
 }
@@ -57,7 +59,7 @@ void NoteWritten(bool written)
 // the last thing the item does.
 [[gnu::always_inline]] inline void AppendItem(std::string_view bytes, StepSite site)
 {
-  if (InOutRes != 0 || !console.output.AppendInBuffer(bytes)) [[unlikely]] {
+  if (InOutRes != 0 || !state.output.AppendInBuffer(bytes)) [[unlikely]] {
     AppendOverflowingItem(bytes, site);
   }
 }
@@ -66,7 +68,7 @@ void NoteWritten(bool written)
 [[gnu::always_inline]] inline void EndItems(bool endLine, StepSite site)
 {
   if (InOutRes == 0) {
-    NoteWritten(console.output.FlushStatement(endLine));
+    NoteWritten(state.output.FlushStatement(endLine));
   }
   IOCheck(site);
 }
@@ -92,7 +94,7 @@ void NoteWritten(bool written)
 // count), raised at `site` if it fails.
 [[gnu::noinline]] void FinishStatement(std::string_view bytes, bool endLine, long answer, StepSite site)
 {
-  if (!console.output.FinishStatement(bytes, endLine, answer)) {
+  if (!state.output.FinishStatement(bytes, endLine, answer)) {
     FailStatement(site);
   }
 }
@@ -104,7 +106,7 @@ void NoteWritten(bool written)
 // needs no frame.
 [[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
 {
-  OutputChannel& output = console.output;
+  OutputChannel& output = state.output;
   if (InOutRes == 0 && output.FitsStatement(bytes)) [[likely]] {
     long answer = platform::NoCallMade;
     if (output.WriteStatementAtOnce(bytes, endLine, answer)) [[likely]] {
@@ -170,3 +172,5 @@ void WriteRealLineStatement(Double value)
 }
 
 } // namespace detail
+
+} // namespace console

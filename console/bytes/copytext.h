@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace bytecopy {
+namespace console::bytecopy {
 
 // The first and the last `Width` bytes of `size` (Width <= size <= 2 Width).
 template <std::size_t Width>
@@ -54,4 +54,4 @@ inline void CopyText(char* to, std::string_view bytes)
   }
 }
 
-} // namespace bytecopy
+} // namespace console::bytecopy

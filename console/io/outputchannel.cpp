@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace console {
+
 void OutputChannel::Open(ByteSink& sink)
 {
   sink_ = &sink;
@@ -42,3 +44,5 @@ bool OutputChannel::FinishStatement(std::string_view bytes, bool endLine, long a
   }
   return Deliver(statement);
 }
+
+} // namespace console

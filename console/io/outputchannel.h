@@ -12,13 +12,15 @@
 #pragma once
 
 #include "bytes/copytext.h"
-#include "io/bytestream.h"
+#include "io/platform.h"
 
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+namespace console {
 
 class OutputChannel {
 public:
@@ -125,3 +127,5 @@ private:
   std::array<char, BufferSize> buffer_{};
   std::size_t position_ = 0; // next free byte
 };
+
+} // namespace console

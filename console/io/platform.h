@@ -1,31 +1,25 @@
-// The platform layer: the few operating-system calls the console needs.
+// The platform layer: all that the console needs of a system, and the one
+// seam between the console and the system it runs on.
 //
-// Everything above this interface is portable; one source file per platform
-// implements it, and with it the standard streams' reads and writes
-// (io/bytestream.h). Nothing here throws: a failed read comes back as a console
-// error code, a failed write as false; deciding what they mean is the
-// caller's business.
+// Everything above this interface is portable. One source file per platform
+// implements all of it, io/platform_<platform>.cpp (Linux, Windows,
+// WebAssembly), and makes every call of its system through one table, which
+// tests stand in for (io/systemcalls_<platform>.h). Nothing here throws: a
+// failed read comes back as a console error code, a failed write as false;
+// deciding what they mean is the caller's business.
 #pragma once
+
+#include "io/bytestream.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string>
 
+namespace console {
+
 namespace platform {
-
-// The outcome of one read of standard input. `error` is 0 on success; a count
-// of 0 with no error is the end of input (a broken pipe counts as that too).
-struct ReadOutcome {
-  std::size_t count = 0;
-  std::uint16_t error = 0;
-};
-
-// The answer of a write's common road when it made no system call (a count
-// or a negated error cannot be this): see StandardOutputSink::PutAtOnce.
-inline constexpr long NoCallMade = std::numeric_limits<long>::min();
 
 // A text encoding, named by its code page number.
 using EncodingTag = std::uint32_t;
@@ -93,3 +87,84 @@ void ReleaseReportSpace() noexcept;
 [[noreturn]] void ExitProcess(int status) noexcept;
 
 } // namespace platform
+
+// The standard streams. Their Read and Write are the platform layer's own
+// device calls, defined in io/platform_<platform>.cpp: every statement's write
+// goes from the channel straight into the system's call.
+
+// Standard input: one read of up to into.size() bytes. A failed read is
+// mapped to a console error code: Invalid file handle for a bad descriptor
+// or handle, Access denied for a refused access, Read fault for any other
+// failure; a broken pipe is the end of input.
+class StandardInputSource final : public ByteSource {
+public:
+  ReadOutcome Read(std::span<char> into) override;
+};
+
+// Standard output: a Write is one system call whenever nothing interrupts
+// it. What a short count means is the platform's: on Linux and in
+// WebAssembly, the rest to be handed over again; on a Windows console that
+// counts characters, a complete write (ShortCountIsComplete).
+class StandardOutputSink final : public ByteSink {
+public:
+  explicit StandardOutputSink(platform::EncodingTag outputEncoding)
+      : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
+  {
+  }
+  bool Write(std::span<const char> bytes) override { return Put(bytes); }
+  // The same write, as the output channel makes it on the standard output
+  // it holds: with no dispatch, and on Linux inline, in the statement's own
+  // routine (io/systemcalls_linux.h).
+  bool Put(std::span<const char> bytes);
+  // The same write split in two, for the channel's common road: PutAtOnce is
+  // true when one system call made in place took every byte (on Linux, the
+  // table its own); otherwise PutRest, handed PutAtOnce's `answer` (which it
+  // leaves NoCallMade when it made no call), completes the write.
+  bool PutAtOnce(std::span<const char> bytes, long& answer);
+  bool PutRest(std::span<const char> bytes, long answer);
+
+private:
+  bool shortCountIsComplete_;
+};
+
+} // namespace console
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "io/systemcalls_linux.h"
+
+namespace console {
+
+// write(2) counts bytes on every descriptor, a terminal's included: the rest
+// of a short count is handed over again.
+[[gnu::always_inline]] inline bool StandardOutputSink::Put(std::span<const char> bytes)
+{
+  return platform::WriteAllNow(platform::StandardOutput, bytes);
+}
+
+[[gnu::always_inline]] inline bool StandardOutputSink::PutAtOnce(std::span<const char> bytes, long& answer)
+{
+  return platform::WroteAllAtOnce(platform::StandardOutput, bytes, answer);
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long answer)
+{
+  return platform::WriteRest(platform::StandardOutput, bytes, answer);
+}
+
+} // namespace console
+#else
+namespace console {
+
+// Elsewhere every write goes through Put.
+inline bool StandardOutputSink::PutAtOnce(std::span<const char> /*bytes*/, long& /*answer*/)
+{
+  return false;
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long /*answer*/)
+{
+  return Put(bytes);
+}
+
+} // namespace console
+#endif

@@ -9,8 +9,7 @@
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
-#include "io/bytestream.h"
-#include "io/systemcalls.h"
+#include "io/systemcalls_linux.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,6 +20,8 @@
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace console {
 
 namespace platform {
 
@@ -123,6 +124,14 @@ bool CallAgain(int error, int fd, short events)
   return error == EINTR || (MustWait(error) && WaitUntilReady(fd, events));
 }
 
+// The one place where the layer calls write(2): every write of the
+// standard streams, the first and the rest, passes here, through the table
+// that tests stand in for.
+inline ssize_t WriteCall(int fd, std::span<const char> bytes) noexcept
+{
+  return systemCalls.write(fd, bytes.data(), bytes.size());
+}
+
 // After a first write(2) that did not take every byte (`put`, as the C
 // library's wrapper answers, errno still its own), hands the rest of `bytes`
 // to `fd` until every byte is taken or a call fails; a count of 0 is a
@@ -144,7 +153,7 @@ bool HandOverRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
     if (taken == bytes.size()) {
       return true;
     }
-    put = systemCalls.write(fd, bytes.data() + taken, bytes.size() - taken);
+    put = WriteCall(fd, bytes.subspan(taken));
   }
 }
 
@@ -154,7 +163,7 @@ bool WriteRest(int fd, std::span<const char> bytes, long answer) noexcept
 {
   ssize_t put = 0;
   if (answer == NoCallMade) {
-    put = systemCalls.write(fd, bytes.data(), bytes.size());
+    put = WriteCall(fd, bytes);
     if (static_cast<std::size_t>(put) == bytes.size()) {
       return true;
     }
@@ -231,7 +240,7 @@ void ExitProcess(int status) noexcept
 
 } // namespace platform
 
-platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+ReadOutcome StandardInputSource::Read(std::span<char> into)
 {
   for (;;) {
     const ssize_t got = platform::systemCalls.read(platform::StandardInput, into.data(), into.size());
@@ -248,3 +257,5 @@ platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
     return {0, platform::ReadErrorCode(error)};
   }
 }
+
+} // namespace console

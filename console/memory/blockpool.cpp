@@ -3,6 +3,8 @@
 
 #include <limits>
 
+namespace console {
+
 BlockPool::~BlockPool()
 {
   while (slabs_ != nullptr) {
@@ -52,3 +54,5 @@ void* BlockPool::TakeLarge(std::size_t size) noexcept
   SetHeader(block, LargeClass);
   return block;
 }
+
+} // namespace console

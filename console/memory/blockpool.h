@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace console {
+
 class BlockPool {
 public:
   static constexpr std::size_t Alignment = 16;
@@ -125,3 +127,5 @@ private:
   std::array<SizeClass, ClassCount + 1> classes_{}; // by class; 0 is no class
   char* slabs_ = nullptr;                           // the last slab, which links the one before
 };
+
+} // namespace console

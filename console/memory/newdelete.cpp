@@ -17,7 +17,7 @@ namespace {
 constinit union Pool {
   constexpr Pool() : pool(std::malloc, std::free) {}
   ~Pool() {}
-  BlockPool pool;
+  console::BlockPool pool;
 } programs;
 } // namespace
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using console::BlockPool;
+
 // The heap under the pool: what it holds, and whether it refuses.
 struct CountingHeap {
   std::set<void*> held;

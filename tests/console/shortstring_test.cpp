@@ -34,7 +34,6 @@ TEST_P(ShortStringLengths, KeepsTheFirst255Bytes)
   const std::string kept = text.substr(0, ShortString::Capacity);
   ShortString constructed{text};
   EXPECT_EQ(constructed.View(), kept);
-  EXPECT_EQ(constructed.Length(), kept.size());
   ShortString assigned;
   assigned.Assign(text);
   EXPECT_EQ(assigned.View(), kept);

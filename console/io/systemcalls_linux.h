@@ -1,7 +1,9 @@
 // The system calls of the Linux platform layer, made through one table so
 // that a test can stand in for them (io/platform_linux.cpp makes every call
-// through it; the programs' table holds the C library's read and poll, and
-// DirectWrite below).
+// of the standard streams through it; the programs' table holds the C
+// library's read and poll, and DirectWrite below). The process's set-up and end (the signal
+// dispositions, the report's reserve, _exit) are called directly: nothing
+// the console does depends on their outcome.
 //
 // A test replaces an entry with a scripted twin and puts the entry back when
 // it is done: then the retry rules of the standard streams (an interrupted
@@ -15,9 +17,7 @@
 // through the table.
 #pragma once
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-
-#include "io/platform.h"
+#include "io/bytestream.h"
 
 #include <cstddef>
 #include <poll.h>
@@ -25,7 +25,7 @@
 #include <sys/syscall.h>
 #include <sys/types.h>
 
-namespace platform {
+namespace console::platform {
 
 struct SystemCalls {
   ssize_t (*read)(int fd, void* into, std::size_t size);
@@ -98,6 +98,4 @@ ssize_t DirectWrite(int fd, const void* bytes, std::size_t size) noexcept;
   return WroteAllAtOnce(fd, bytes, answer) || WriteRest(fd, bytes, answer);
 }
 
-} // namespace platform
-
-#endif
+} // namespace console::platform
