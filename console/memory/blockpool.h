@@ -80,7 +80,7 @@ public:
       return;
     }
     char* const block = static_cast<char*>(memory);
-    const std::uint64_t sizeClass = Header(block);
+    const auto sizeClass = static_cast<std::size_t>(Header(block));
     if (sizeClass == LargeClass) [[unlikely]] {
       release_(block - Alignment);
       return;
