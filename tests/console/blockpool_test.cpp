@@ -71,9 +71,11 @@ class BlockPoolSizes : public BlockPoolTest, public ::testing::WithParamInterfac
 TEST_P(BlockPoolSizes, BlocksAreAlignedWritableAndDistinct)
 {
   const std::size_t size = GetParam().size;
-  std::vector<unsigned char*> blocks;
   // More than a slab holds of the smallest class.
-  for (int i = 0; i < 600; ++i) {
+  constexpr int Count = 600;
+  std::vector<unsigned char*> blocks;
+  blocks.reserve(Count);
+  for (int i = 0; i < Count; ++i) {
     auto* block = static_cast<unsigned char*>(Pool().Take(size));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % BlockPool::Alignment, 0U);
@@ -121,6 +123,7 @@ TEST_F(BlockPoolTest, AReleasedBlockServesNoOtherClass)
 TEST_F(BlockPoolTest, SmallRequestsShareSlabs)
 {
   std::vector<void*> blocks;
+  blocks.reserve(64);
   for (int i = 0; i < 63; ++i) {
     blocks.push_back(Pool().Take(56));
   }

@@ -67,7 +67,8 @@ TEST_P(ShortStringLengths, AssignedFromItsOwnBytes)
   const std::string tail = TextOf(GetParam().length).substr(0, ShortString::Capacity).substr(GetParam().length / 2);
   text.Assign(text.View().substr(GetParam().length / 2));
   EXPECT_EQ(text.View(), tail);
-  text = text;
+  const ShortString& itself = text;
+  text = itself;
   EXPECT_EQ(text.View(), tail);
 }
 
