@@ -92,7 +92,18 @@ TEST_P(BlockPoolSizes, BlocksAreAlignedWritableAndDistinct)
   }
 }
 
-TEST_P(BlockPoolSizes, AReleasedBlockServesTheNextRequestOfItsClass)
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockPoolSizes,
+                         ::testing::Values(SizeCase{"Zero", 0}, SizeCase{"One", 1}, SizeCase{"Eight", 8},
+                                           SizeCase{"Nine", 9}, SizeCase{"Car", 48}, SizeCase{"UtilityVehicle", 56},
+                                           SizeCase{"LongBrand", 256}, SizeCase{"LargestSmall", BlockPool::LargestSmall},
+                                           SizeCase{"SmallestLarge", BlockPool::LargestSmall + 1},
+                                           SizeCase{"Large", 100000}),
+                         CaseName{});
+
+// A large block goes back to the heap (ALargeBlockIsTheHeapsOwnAndGoesBack).
+class BlockPoolSmallSizes : public BlockPoolTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(BlockPoolSmallSizes, AReleasedBlockServesTheNextRequestOfItsClass)
 {
   const std::size_t size = GetParam().size;
   void* first = Pool().Take(size);
@@ -103,12 +114,10 @@ TEST_P(BlockPoolSizes, AReleasedBlockServesTheNextRequestOfItsClass)
   Pool().Give(first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockPoolSizes,
-                         ::testing::Values(SizeCase{"Zero", 0}, SizeCase{"One", 1}, SizeCase{"Eight", 8},
-                                           SizeCase{"Nine", 9}, SizeCase{"Car", 48}, SizeCase{"UtilityVehicle", 56},
-                                           SizeCase{"LongBrand", 256}, SizeCase{"LargestSmall", BlockPool::LargestSmall},
-                                           SizeCase{"SmallestLarge", BlockPool::LargestSmall + 1},
-                                           SizeCase{"Large", 100000}),
+INSTANTIATE_TEST_SUITE_P(SmallSizes, BlockPoolSmallSizes,
+                         ::testing::Values(SizeCase{"Zero", 0}, SizeCase{"One", 1}, SizeCase{"Car", 48},
+                                           SizeCase{"UtilityVehicle", 56}, SizeCase{"LongBrand", 256},
+                                           SizeCase{"LargestSmall", BlockPool::LargestSmall}),
                          CaseName{});
 
 TEST_F(BlockPoolTest, AReleasedBlockServesNoOtherClass)
