@@ -31,7 +31,7 @@ bool IsSeparator(char byte)
 }
 
 // The value of a decimal digit; above 9 for any other byte.
-unsigned Digit(char byte)
+constexpr unsigned Digit(char byte)
 {
   return static_cast<unsigned char>(byte) - unsigned{'0'};
 }
@@ -46,11 +46,15 @@ struct DecimalRun {
   std::size_t digits = 0;
 };
 
+// The bytes are the input channel's, followed by its Stop byte, where the
+// scan ends if no other byte ends it.
 DecimalRun ScanDecimal(std::string_view bytes)
 {
+  static_assert(Digit(InputChannel::Stop) > 9);
+  const char* const at = bytes.data();
   DecimalRun run;
-  while (run.digits < bytes.size() && Digit(bytes[run.digits]) <= 9) {
-    run.value = run.value * 10 + Digit(bytes[run.digits]);
+  while (Digit(at[run.digits]) <= 9) {
+    run.value = run.value * 10 + Digit(at[run.digits]);
     ++run.digits;
   }
   return run;
@@ -223,8 +227,9 @@ void ReadIntegerLine(Longint& destination)
   if (InOutRes == 0) {
     const std::string_view available = state.input.Available();
     const DecimalRun run = ScanDecimal(available);
-    if (run.digits > 0 && run.digits <= SafeDigits && run.digits < available.size() &&
-        available[run.digits] == controlbyte::LF) [[likely]] {
+    // The Stop byte after the bytes available is no LF.
+    static_assert(InputChannel::Stop != controlbyte::LF);
+    if (run.digits > 0 && run.digits <= SafeDigits && available.data()[run.digits] == controlbyte::LF) [[likely]] {
       state.input.Consume(run.digits + 1);
       destination = LowBits(static_cast<std::int64_t>(run.value));
       return;

@@ -3,6 +3,7 @@
 // in InOutRes and the read stops where it is.
 #include "console/readline.h"
 
+#include "bytes/copytext.h"
 #include "detail/controlbytes.h"
 #include "detail/fixedtext.h"
 #include "detail/inputsteps.h"
@@ -61,8 +62,8 @@ std::size_t FirstLowByte(const char* at)
 }
 
 // How many of the first `room` bytes of `bytes` come before a line end or a
-// Ctrl-Z.
-std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
+// Ctrl-Z. Inline, so that a read's common road makes no call.
+[[gnu::always_inline]] inline std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
 {
   std::size_t length = 0;
   while (room - length >= sizeof(std::uint64_t)) {
@@ -125,13 +126,29 @@ bool CopyLine(Text& text, std::size_t limit)
   return true;
 }
 
+// Whether a long line's text must be converted from the input's encoding
+// into the program's.
+bool NeedsConversion()
+{
+  const platform::EncodingTags& encodings = state.encodings;
+  return encodings.input != encodings.systemDefault;
+}
+
 // A long line's text, from the input's encoding into the program's.
 void ToSystemEncoding(AnsiString& text)
 {
-  const platform::EncodingTags& encodings = state.encodings;
-  if (encodings.input != encodings.systemDefault) {
+  if (NeedsConversion()) {
+    const platform::EncodingTags& encodings = state.encodings;
     platform::Reencode(text, encodings.input, encodings.systemDefault);
   }
+}
+
+// A whole line read that must be converted: out of line, so that the read's
+// common road makes no call. True, as a line was there.
+[[gnu::noinline]] bool ConvertedLine(AnsiString& text)
+{
+  ToSystemEncoding(text);
+  return true;
 }
 
 // Every other line, step by step: gathered across refills, then its line
@@ -174,9 +191,18 @@ void ReadShortLine(ShortString& destination)
 bool ReadLongLine(AnsiString& destination)
 {
   if (const std::optional<std::string_view> line = TakeWholeLine(destination.max_size())) [[likely]] {
-    destination.clear();
-    destination.append(*line);
-    ToSystemEncoding(destination);
+    // An answer no longer than the last one (the same answer, nearly always)
+    // is copied over it, without the string's own copy and its library call.
+    if (line->size() <= destination.size()) [[likely]] {
+      destination.erase(line->size());
+      bytecopy::CopyText(destination.data(), *line);
+    } else {
+      destination.clear();
+      destination.append(*line);
+    }
+    if (NeedsConversion()) [[unlikely]] {
+      return ConvertedLine(destination);
+    }
     return true;
   }
   return ReadLongLineStepwise(destination, CALLER_SITE());

@@ -7,6 +7,7 @@
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
 #include "io/consolestate.h"
+#include "io/platform.h"
 #include "realform/decimaldigits.h"
 #include "realform/formatreal.h"
 
@@ -88,16 +89,30 @@ void NoteWritten(bool written)
   EndItems(endLine, site);
 }
 
+// A one-call statement that was not written at once: the rest of its write
+// (through a test's sink, the system-call table's stand-in, or after a short
+// count), raised at `site` if it fails.
+[[gnu::noinline]] void FinishStatement(std::string_view bytes, bool endLine, long answer, StepSite site)
+{
+  if (!state.output.FinishStatement(bytes, endLine, answer)) {
+    FailStatement(site);
+  }
+}
+
 // A statement of one item: nearly always written at once. It is always
 // inlined into the statement's own function, so that CALLER_SITE there is
-// that function's return address, read on the rare roads only.
+// that function's return address, read on the rare roads only. Each of
+// those is the statement function's last call, a jump: its common road
+// needs no frame.
 [[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
 {
   OutputChannel& output = state.output;
   if (InOutRes == 0 && output.FitsStatement(bytes)) [[likely]] {
-    if (!output.WriteStatement(bytes, endLine)) [[unlikely]] {
-      FailStatement(CALLER_SITE());
+    long answer = platform::NoCallMade;
+    if (output.WriteStatementAtOnce(bytes, endLine, answer)) [[likely]] {
+      return;
     }
+    FinishStatement(bytes, endLine, answer, CALLER_SITE());
     return;
   }
   WriteThroughBuffer(bytes, endLine, CALLER_SITE());

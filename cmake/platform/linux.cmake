@@ -11,6 +11,17 @@ if(NOT VEHICULES_INSTRUMENTED)
   target_link_options(program_linkage INTERFACE -static)
 endif()
 
+# The programs linked whole take their small objects from a pool of their own
+# (console/memory), which program_linkage brings them; an instrumented build
+# keeps its runtime's allocator (as the Windows and WebAssembly programs keep
+# their C library's).
+if(VEHICULES_INSTRUMENTED)
+  set(block_pool OFF)
+else()
+  set(block_pool ON)
+endif()
+option(VEHICULES_BLOCK_POOL "The Linux programs' operator new from the pool of console/memory" ${block_pool})
+
 # finish_program(NAME): what program NAME needs once linked: nothing here.
 function(finish_program name)
 endfunction()

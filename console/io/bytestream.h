@@ -7,9 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace console {
+
+namespace platform {
+// The answer of a write's common road when it made no system call (a count
+// or a negated error cannot be this): see StandardOutputSink::PutAtOnce.
+inline constexpr long NoCallMade = std::numeric_limits<long>::min();
+} // namespace platform
 
 // The outcome of one read. `error` is 0 on success, else a console error
 // code; a count of 0 with no error is the end of input (a broken pipe counts

@@ -7,14 +7,16 @@ void InputChannel::Open(ByteSource& source)
 {
   source_ = &source;
   position_ = fill_ = 0;
+  buffer_[0] = Stop;
 }
 
 std::uint16_t InputChannel::Refill()
 {
   assert(source_ != nullptr);
-  const ReadOutcome outcome = source_->Read(buffer_);
+  const ReadOutcome outcome = source_->Read(std::span{buffer_.data(), BufferSize});
   position_ = 0;
   fill_ = outcome.error == 0 ? outcome.count : 0;
+  buffer_[fill_] = Stop;
   return outcome.error;
 }
 

@@ -19,6 +19,9 @@ namespace console {
 class InputChannel {
 public:
   static constexpr std::size_t BufferSize = 256;
+  // The byte just after the bytes available, always: a scan for the end of
+  // a run of digits or letters stops there without counting.
+  static constexpr char Stop = '\0';
 
   InputChannel() = default;
   InputChannel(const InputChannel&) = delete;
@@ -46,7 +49,8 @@ public:
   // Whether the last refill delivered nothing: once a read has refilled, the
   // end of input that it met. (Before the first refill, too.)
   bool LastRefillWasEmpty() const { return fill_ == 0; }
-  // The bytes from the position to the end of the last refill.
+  // The bytes from the position to the end of the last refill, followed in
+  // memory by Stop.
   std::string_view Available() const { return {buffer_.data() + position_, fill_ - position_}; }
   void Consume(std::size_t count)
   {
@@ -56,9 +60,9 @@ public:
 
 private:
   ByteSource* source_ = nullptr;
-  std::array<char, BufferSize> buffer_{};
-  std::size_t position_ = 0; // next byte to deliver
-  std::size_t fill_ = 0;     // bytes delivered by the last refill
+  std::array<char, BufferSize + 1> buffer_{}; // a refill's bytes, then Stop
+  std::size_t position_ = 0;                  // next byte to deliver
+  std::size_t fill_ = 0;                      // bytes delivered by the last refill
 };
 
 } // namespace console

@@ -8,6 +8,7 @@ namespace console {
 void OutputChannel::Open(ByteSink& sink)
 {
   sink_ = &sink;
+  standardOutput_ = dynamic_cast<StandardOutputSink*>(&sink);
   position_ = 0;
 }
 
@@ -31,6 +32,17 @@ bool OutputChannel::FlushLineEndBeyondBuffer()
   // so the flush then writes nothing.
   const bool appended = Append(LineEnd);
   return Flush() && appended;
+}
+
+bool OutputChannel::FinishStatement(std::string_view bytes, bool endLine, long answer)
+{
+  // A statement with its line end is in the buffer, as WriteStatementAtOnce
+  // put it there.
+  const std::string_view statement = endLine ? std::string_view{buffer_.data(), bytes.size() + LineEnd.size()} : bytes;
+  if (answer != platform::NoCallMade) {
+    return standardOutput_->PutRest(statement, answer);
+  }
+  return Deliver(statement);
 }
 
 } // namespace console

@@ -11,7 +11,8 @@
 // copies short texts without a library call; everything else is out of line.
 #pragma once
 
-#include "io/bytestream.h"
+#include "bytes/copytext.h"
+#include "io/platform.h"
 
 #include <array>
 #include <cassert>
@@ -42,7 +43,7 @@ public:
       return false;
     }
     position_ = at + bytes.size(); // before the copy, which may alias it
-    CopyText(buffer_.data() + at, bytes);
+    bytecopy::CopyText(buffer_.data() + at, bytes);
     return true;
   }
   // Appends `bytes` of any size, handing the buffer to the sink whenever it
@@ -69,66 +70,36 @@ public:
   }
 
   // Whether `bytes` can make a whole statement written at once (see
-  // WriteStatement): the buffer is empty, and they fit it with a line end.
+  // WriteStatementAtOnce): the buffer is empty, and they fit it with a line
+  // end.
   bool FitsStatement(std::string_view bytes) const
   {
     return position_ == 0 && bytes.size() <= BufferSize - LineEnd.size();
   }
   // A whole statement of `bytes` (which FitsStatement), with the line end if
   // asked for: the one write that appending and ending the statement would
-  // make. Without a line end the bytes go to the sink as they stand, not
-  // copied. False when the write failed.
-  [[gnu::always_inline]] bool WriteStatement(std::string_view bytes, bool endLine)
+  // make. Without a line end the bytes go as they stand, not copied. True
+  // when the statement is written: nothing to write, or the standard output
+  // took every byte in one system call made in place. Otherwise
+  // FinishStatement, handed the same bytes and `answer`, completes it.
+  [[gnu::always_inline]] bool WriteStatementAtOnce(std::string_view bytes, bool endLine, long& answer)
   {
     assert(FitsStatement(bytes));
-    if (!endLine) {
-      return bytes.empty() || Deliver(bytes);
+    std::string_view statement = bytes;
+    if (endLine) {
+      bytecopy::CopyText(buffer_.data(), bytes);
+      std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
+      statement = {buffer_.data(), bytes.size() + LineEnd.size()};
+    } else if (bytes.empty()) {
+      return true;
     }
-    CopyText(buffer_.data(), bytes);
-    std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
-    return Deliver({buffer_.data(), bytes.size() + LineEnd.size()});
+    return standardOutput_ != nullptr && standardOutput_->PutAtOnce(statement, answer);
   }
+  // The rest of a statement that WriteStatementAtOnce did not write. False
+  // when the write failed.
+  bool FinishStatement(std::string_view bytes, bool endLine, long answer);
 
 private:
-  // The first and the last `Width` bytes of `size` (Width <= size <= 2 Width).
-  template <std::size_t Width>
-  static void CopyEnds(char* to, const char* from, std::size_t size)
-  {
-    assert(size >= Width && size <= 2 * Width);
-    char head[Width];
-    char tail[Width];
-    std::memcpy(head, from, Width);
-    std::memcpy(tail, from + size - Width, Width);
-    std::memcpy(to, head, Width);
-    std::memcpy(to + size - Width, tail, Width);
-  }
-
-  // Copies a text of up to 64 bytes with two overlapping moves of a fixed size
-  // (no call); a longer one with memcpy.
-  static void CopyText(char* to, std::string_view bytes)
-  {
-    const char* from = bytes.data();
-    const std::size_t size = bytes.size();
-    if (size < 4) {
-      if (size > 0) { // the first, middle and last byte cover 1 to 3 bytes
-        to[0] = from[0];
-        to[size / 2] = from[size / 2];
-        to[size - 1] = from[size - 1];
-      }
-    } else if (size < 8) {
-      CopyEnds<4>(to, from, size);
-    } else if (size <= 16) {
-      CopyEnds<8>(to, from, size);
-    } else if (size <= 32) {
-      CopyEnds<16>(to, from, size);
-    } else if (size <= 64) {
-      CopyEnds<16>(to, from, 32);
-      CopyEnds<16>(to + size - 32, from + size - 32, 32);
-    } else {
-      std::memcpy(to, from, size);
-    }
-  }
-
   // Hands the first `count` bytes of the buffer to the sink in one write and
   // empties the buffer.
   bool FlushFirst(std::size_t count)
@@ -140,6 +111,9 @@ private:
   bool Deliver(std::string_view bytes)
   {
     assert(sink_ != nullptr && !bytes.empty());
+    if (standardOutput_ != nullptr) [[likely]] {
+      return standardOutput_->Put(bytes);
+    }
     return sink_->Write(bytes);
   }
   // The line end of a statement that fills the buffer: it overflows into a
@@ -147,6 +121,9 @@ private:
   bool FlushLineEndBeyondBuffer();
 
   ByteSink* sink_ = nullptr;
+  // The sink again when it is the standard output, whose write is called
+  // without dispatch; null for any other (a test's).
+  StandardOutputSink* standardOutput_ = nullptr;
   std::array<char, BufferSize> buffer_{};
   std::size_t position_ = 0; // next free byte
 };

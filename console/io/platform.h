@@ -111,10 +111,60 @@ public:
       : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
   {
   }
-  bool Write(std::span<const char> bytes) override;
+  bool Write(std::span<const char> bytes) override { return Put(bytes); }
+  // The same write, as the output channel makes it on the standard output
+  // it holds: with no dispatch, and on Linux inline, in the statement's own
+  // routine (io/systemcalls_linux.h).
+  bool Put(std::span<const char> bytes) const;
+  // The same write split in two, for the channel's common road: PutAtOnce is
+  // true when one system call made in place took every byte (on Linux, the
+  // table its own); otherwise PutRest, handed PutAtOnce's `answer` (which it
+  // leaves NoCallMade when it made no call), completes the write.
+  bool PutAtOnce(std::span<const char> bytes, long& answer) const;
+  bool PutRest(std::span<const char> bytes, long answer) const;
 
 private:
   bool shortCountIsComplete_;
 };
 
 } // namespace console
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "io/systemcalls_linux.h"
+
+namespace console {
+
+// write(2) counts bytes on every descriptor, a terminal's included: the rest
+// of a short count is handed over again.
+[[gnu::always_inline]] inline bool StandardOutputSink::Put(std::span<const char> bytes) const
+{
+  return platform::WriteAllNow(platform::StandardOutput, bytes);
+}
+
+[[gnu::always_inline]] inline bool StandardOutputSink::PutAtOnce(std::span<const char> bytes, long& answer) const
+{
+  return platform::WroteAllAtOnce(platform::StandardOutput, bytes, answer);
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long answer) const
+{
+  return platform::WriteRest(platform::StandardOutput, bytes, answer);
+}
+
+} // namespace console
+#else
+namespace console {
+
+// Elsewhere every write goes through Put.
+inline bool StandardOutputSink::PutAtOnce(std::span<const char> /*bytes*/, long& /*answer*/) const
+{
+  return false;
+}
+
+inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long /*answer*/) const
+{
+  return Put(bytes);
+}
+
+} // namespace console
+#endif

@@ -26,12 +26,21 @@ namespace console {
 
 namespace platform {
 
-constinit SystemCalls systemCalls{::read, ::write, ::poll, ::signal, ::mmap, ::munmap, ::_exit};
+constinit SystemCalls systemCalls{::read, DirectWrite, ::poll, ::signal, ::mmap, ::munmap, ::_exit};
+
+ssize_t DirectWrite(int fd, const void* bytes, std::size_t size) noexcept
+{
+  const long put = RawWrite(fd, bytes, size);
+  if (put < 0) {
+    errno = static_cast<int>(-put);
+    return -1;
+  }
+  return put;
+}
 
 namespace {
 
 constexpr int StandardInput = 0;
-constexpr int StandardOutput = 1;
 constexpr int StandardError = 2;
 
 constexpr EncodingTag UsAscii = 20127;
@@ -124,16 +133,16 @@ inline ssize_t WriteCall(int fd, std::span<const char> bytes) noexcept
   return systemCalls.write(fd, bytes.data(), bytes.size());
 }
 
-// After a first write(2) that did not take every byte (`put`, as it
-// returned it, errno still its own), hands the rest of `bytes` to `fd` until
-// every byte is taken or a call fails; a count of 0 is a failure too
-// (nothing taken, and no reason given). write(2) may take fewer bytes than
-// it is handed: when a signal arrives in the middle (the process stopped and
-// continued), when a socket's buffer fills, when a file-size limit is
-// reached. None of these is a refusal, so the rest is handed over again; a
-// full device refuses it then (ENOSPC, EFBIG). Nothing here allocates: the
-// report goes through it. True when every byte was taken.
-[[gnu::noinline]] bool WriteRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
+// After a first write(2) that did not take every byte (`put`, as the C
+// library's wrapper answers, errno still its own), hands the rest of `bytes`
+// to `fd` until every byte is taken or a call fails; a count of 0 is a
+// failure too (nothing taken, and no reason given). write(2) may take fewer
+// bytes than it is handed: when a signal arrives in the middle (the process
+// stopped and continued), when a socket's buffer fills, when a file-size
+// limit is reached. None of these is a refusal, so the rest is handed over
+// again; a full device refuses it then (ENOSPC, EFBIG). Nothing here
+// allocates: the report goes through it.
+bool HandOverRest(int fd, std::span<const char> bytes, ssize_t put) noexcept
 {
   std::size_t taken = 0;
   for (;;) {
@@ -149,18 +158,24 @@ inline ssize_t WriteCall(int fd, std::span<const char> bytes) noexcept
   }
 }
 
-// One write(2) whenever it takes every byte, as it nearly always does; only
-// a count other than the whole is looked at further (a failure, -1, is one).
-bool WriteAll(int fd, std::span<const char> bytes) noexcept
-{
-  const ssize_t put = WriteCall(fd, bytes);
-  if (static_cast<std::size_t>(put) == bytes.size()) [[likely]] {
-    return true;
-  }
-  return WriteRest(fd, bytes, put);
-}
-
 } // namespace
+
+bool WriteRest(int fd, std::span<const char> bytes, long answer) noexcept
+{
+  ssize_t put = 0;
+  if (answer == NoCallMade) {
+    put = WriteCall(fd, bytes);
+    if (static_cast<std::size_t>(put) == bytes.size()) {
+      return true;
+    }
+  } else if (answer < 0) {
+    errno = static_cast<int>(-answer);
+    put = -1;
+  } else {
+    put = answer;
+  }
+  return HandOverRest(fd, bytes, put);
+}
 
 void PrepareProcess()
 {
@@ -174,13 +189,13 @@ void PrepareProcess()
 void WriteDiagnostic(std::span<const char> bytes) noexcept
 {
   if (!bytes.empty()) {
-    static_cast<void>(WriteAll(StandardError, bytes));
+    static_cast<void>(WriteAllNow(StandardError, bytes));
   }
 }
 
 bool ShortCountIsComplete(EncodingTag /*outputEncoding*/)
 {
-  return false; // the rest is handed over again: see WriteRest
+  return false; // the rest is handed over again: see HandOverRest
 }
 
 EncodingTags ReadEncodingTags()
@@ -253,14 +268,6 @@ ReadOutcome StandardInputSource::Read(std::span<char> into)
     }
     return {0, platform::ReadErrorCode(error)};
   }
-}
-
-bool StandardOutputSink::Write(std::span<const char> bytes)
-{
-  // Every statement passes here: one call, and nothing kept across it.
-  // write(2) counts bytes on every descriptor, a terminal's included: the
-  // rest of a short count is handed over again.
-  return platform::WriteAll(platform::StandardOutput, bytes);
 }
 
 } // namespace console

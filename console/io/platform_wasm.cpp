@@ -115,7 +115,7 @@ ReadOutcome StandardInputSource::Read(std::span<char> into)
   return {static_cast<std::size_t>(got), 0};
 }
 
-bool StandardOutputSink::Write(std::span<const char> bytes)
+bool StandardOutputSink::Put(std::span<const char> bytes) const
 {
   // The host counts bytes: the rest is handed over again; a failure, or a
   // call that takes nothing, is a failed write.

@@ -316,7 +316,7 @@ ReadOutcome StandardInputSource::Read(std::span<char> into)
   return {0, platform::ReadErrorCode(error)};
 }
 
-bool StandardOutputSink::Write(std::span<const char> bytes)
+bool StandardOutputSink::Put(std::span<const char> bytes) const
 {
   // One WriteFile, whose count is not handed over again: on a console with a
   // Unicode code page it counts characters, and there a short count is

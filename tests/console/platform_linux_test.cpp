@@ -6,6 +6,7 @@
 // mapped and given back.
 #include "codes/runtimecodes.h"
 #include "io/bytestream.h"
+#include "io/outputchannel.h"
 #include "io/platform.h"
 #include "io/reportspace_linux.h"
 #include "io/systemcalls_linux.h"
@@ -219,24 +220,55 @@ const DeviceAnswers DeviceAnswerTable[] = {
 };
 
 class LinuxWriteRoad : public LinuxCalls,
-                       public testing::WithParamInterface<std::tuple<WrittenStatement, DeviceAnswers>> {};
+                       public testing::WithParamInterface<std::tuple<WrittenStatement, DeviceAnswers>> {
+protected:
+  // Scripts the device's answers to the statement, and returns them.
+  std::deque<Scripted> Script()
+  {
+    const auto& [statement, answers] = GetParam();
+    script_.writes = answers.writes(statement.bytes.size());
+    script_.polls = answers.polls;
+    return script_.writes;
+  }
+  // Each call was handed exactly the bytes not yet taken, all in the end.
+  void ExpectEachCallHandedTheRest(const std::deque<Scripted>& calls)
+  {
+    const std::string& bytes = std::get<0>(GetParam()).bytes;
+    ASSERT_EQ(script_.written.size(), calls.size());
+    std::size_t taken = 0;
+    for (std::size_t call = 0; call < calls.size(); ++call) {
+      EXPECT_EQ(script_.written[call], bytes.substr(taken)) << "call " << call;
+      taken += static_cast<std::size_t>(std::max<ssize_t>(calls[call].result, 0));
+    }
+    EXPECT_EQ(taken, bytes.size());
+  }
+};
 
 // Whichever road the write takes, each call is handed exactly the bytes not
 // yet taken, and the statement counts as written.
 TEST_P(LinuxWriteRoad, HandsEachCallTheBytesNotYetTaken)
 {
-  const auto& [statement, answers] = GetParam();
-  const std::deque<Scripted> calls = answers.writes(statement.bytes.size());
-  script_.writes = calls;
-  script_.polls = answers.polls;
-  EXPECT_TRUE(Write(statement.bytes));
-  ASSERT_EQ(script_.written.size(), calls.size());
-  std::size_t taken = 0;
-  for (std::size_t call = 0; call < calls.size(); ++call) {
-    EXPECT_EQ(script_.written[call], statement.bytes.substr(taken)) << "call " << call;
-    taken += static_cast<std::size_t>(std::max<ssize_t>(calls[call].result, 0));
-  }
-  EXPECT_EQ(taken, statement.bytes.size());
+  const std::deque<Scripted> calls = Script();
+  EXPECT_TRUE(Write(std::get<0>(GetParam()).bytes));
+  ExpectEachCallHandedTheRest(calls);
+}
+
+// The output channel's common road makes the system call in place only
+// while the table holds the programs' own write: with a stand-in there, the
+// statement goes through it, by the same rule.
+TEST_P(LinuxWriteRoad, TheChannelsStatementGoesThroughTheStandIn)
+{
+  const std::deque<Scripted> calls = Script();
+  const std::string& bytes = std::get<0>(GetParam()).bytes;
+  const bool endLine = bytes.ends_with(OutputChannel::LineEnd);
+  const std::string_view text = std::string_view{bytes}.substr(0, bytes.size() - (endLine ? OutputChannel::LineEnd.size() : 0));
+  StandardOutputSink sink{platform::codepage::Utf8};
+  OutputChannel channel;
+  channel.Open(sink);
+  ASSERT_TRUE(channel.FitsStatement(text));
+  long answer = platform::NoCallMade;
+  EXPECT_TRUE(channel.WriteStatementAtOnce(text, endLine, answer) || channel.FinishStatement(text, endLine, answer));
+  ExpectEachCallHandedTheRest(calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LinuxWriteRoad,
