@@ -1,8 +1,10 @@
 # The copyright and licence notices that go with the programs, read once
-# from where they are written: the project's own, from LICENSE (MIT), and
-# that of GCC's libbacktrace, which the programs carry. A notice not found
-# where it is looked for stops the configure (or the build step whose script
-# includes this file: there only libbacktrace_notice is defined).
+# from where they are written: the project's own, from LICENSE (MIT), that
+# of GCC's libbacktrace, which the programs carry, and those of a Debian
+# copyright file (the MinGW-w64 runtime's, for the Windows programs). A
+# notice not found where it is looked for stops the configure (or the build
+# step whose script includes this file: there only the functions are
+# defined).
 #
 # vehicules_copyright: the years and the holder of LICENSE's copyright line;
 # vehicules_copyright_holder: the holder alone.
