@@ -166,8 +166,10 @@ binding against dynamic dispatch; a collection of vehicles of both kinds.
 The dialogue is in French.")
   # The programs are linked whole: the package depends on no other, and
   # carries the field that names the sources of what they contain.
-  set(CPACK_VEHICULES_BUILT_USING "${built_using}")
-  set(CPACK_POST_BUILD_SCRIPTS ${packaging}/debian/builtusing.cmake)
+  if(built_using)
+    set(CPACK_VEHICULES_BUILT_USING "${built_using}")
+    set(CPACK_POST_BUILD_SCRIPTS ${packaging}/debian/builtusing.cmake)
+  endif()
   if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     # dpkg names the machine the programs run on, not the one building them.
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)

@@ -6,7 +6,7 @@
 # failure fails the packaging.
 find_program(DPKG_DEB_COMMAND dpkg-deb REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(NOT package MATCHES "\\.deb$" OR CPACK_VEHICULES_BUILT_USING STREQUAL "")
+  if(NOT package MATCHES "\\.deb$")
     continue()
   endif()
   set(tree "${package}.tree")
