@@ -1,8 +1,10 @@
 # The copyright and licence notices that go with the programs, read once
-# from where they are written: the project's own, from LICENSE (MIT), and
-# that of GCC's libbacktrace, which the programs carry. A notice not found
-# where it is looked for stops the configure (or the build step whose script
-# includes this file: there only libbacktrace_notice is defined).
+# from where they are written: the project's own, from LICENSE (MIT), that
+# of GCC's libbacktrace, which the programs carry, and those of a Debian
+# copyright file (the MinGW-w64 runtime's, for the Windows programs). A
+# notice not found where it is looked for stops the configure (or the build
+# step whose script includes this file: there only the functions are
+# defined).
 #
 # vehicules_copyright: the years and the holder of LICENSE's copyright line;
 # vehicules_copyright_holder: the holder alone.
@@ -28,4 +30,39 @@ function(libbacktrace_notice header out)
   set(${out} "${comment}" PARENT_SCOPE)
   set(${out}_copyright "${CMAKE_MATCH_1}" PARENT_SCOPE)
   set(${out}_licence "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+# debian_copyright_notice(FILE FILES OUT): from the Debian machine-readable
+# copyright file FILE, the paragraph whose Files field begins with the
+# pattern FILES. OUT_copyright is its Copyright field (one holder a line),
+# OUT_licence its licence's text: the paragraph's own, or that of the
+# stand-alone License paragraph it names, unindented.
+function(debian_copyright_notice file files out)
+  file(READ "${file}" text)
+  string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" files_pattern "${files}")
+  if(NOT text MATCHES "\nFiles: ${files_pattern}\n(([^\n]+\n)*)")
+    message(FATAL_ERROR "${file}: no paragraph \"Files: ${files}\"")
+  endif()
+  set(paragraph "\n${CMAKE_MATCH_1}")
+  if(NOT paragraph MATCHES "\nCopyright: ([^\n]*(\n[ \t][^\n]*)*)")
+    message(FATAL_ERROR "${file}: no Copyright field for ${files}")
+  endif()
+  string(REGEX REPLACE "\n[ \t]+" "\n" copyright "${CMAKE_MATCH_1}")
+  if(NOT paragraph MATCHES "\nLicense: ([^\n]*)((\n [^\n]*)*)")
+    message(FATAL_ERROR "${file}: no License field for ${files}")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(licence "${CMAKE_MATCH_2}")
+  if(licence STREQUAL "")
+    string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" name_pattern "${name}")
+    if(NOT text MATCHES "\n\nLicense: ${name_pattern}((\n [^\n]*)*)")
+      message(FATAL_ERROR "${file}: no stand-alone License paragraph \"${name}\"")
+    endif()
+    set(licence "${CMAKE_MATCH_1}")
+  endif()
+  # A continuation line loses its first blank; a lone "." is an empty line.
+  string(REGEX REPLACE "\n \\.?" "\n" licence "${licence}")
+  string(STRIP "${licence}" licence)
+  set(${out}_copyright "${copyright}" PARENT_SCOPE)
+  set(${out}_licence "${licence}" PARENT_SCOPE)
 endfunction()

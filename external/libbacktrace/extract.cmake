@@ -1,8 +1,8 @@
 # cmake -P script, the build's rule for the back-trace library's sources:
 # takes MEMBERS (a list of paths in the tarball, under its top directory)
 # from TARBALL into DESTINATION, afresh, applies PATCH there and writes the
-# library's licence notice into LICENCE (each where it is given: Windows).
-# Any failure fails the build step.
+# library's licence notice into LICENCE, with Windows line ends (each where
+# it is given: Windows). Any failure fails the build step.
 # The extracted files take the time of their extraction, so that the build
 # sees them newer than the tarball and the patch they are made from.
 file(REMOVE_RECURSE "${DESTINATION}")
@@ -31,7 +31,9 @@ libbacktrace_notice("${DESTINATION}/libbacktrace/backtrace.h" comment)
 file(STRINGS "${DESTINATION}/libbacktrace/pecoff.c" pecoff_lines LIMIT_COUNT 3)
 list(SUBLIST pecoff_lines 1 2 pecoff_lines)
 list(JOIN pecoff_lines "\n" pecoff_copyright)
-file(WRITE "${LICENCE}"
-     "The Windows programs contain libbacktrace from GCC 12.2.0 (its sources\n"
-     "${SOURCES_NAMED}), under this licence:\n\n${comment}\n\n"
-     "pecoff.c:\n${pecoff_copyright}\n")
+string(CONCAT notice "The Windows programs contain libbacktrace from GCC 12.2.0 (its sources\n"
+       "${SOURCES_NAMED}), under this licence:\n\n${comment}\n\n"
+       "pecoff.c:\n${pecoff_copyright}\n")
+# A text of the Windows zip: Windows line ends.
+string(REPLACE "\n" "\r\n" notice "${notice}")
+file(WRITE "${LICENCE}" "${notice}")

@@ -2,7 +2,8 @@
 # OUTPUT from TEMPLATE (copyright.in) with the project's licence, read from
 # LICENSE, and that of the libbacktrace the programs carry, read from HEADER,
 # the public header of the copy built from GCC's sources. Also takes
-# PROJECT_NAME, VEHICULES_PACKAGE_MAINTAINER and vehicules_copyright, which
+# PROJECT_NAME, VEHICULES_PACKAGE_MAINTAINER, vehicules_copyright and
+# gcc_major (the GCC whose runtime libraries the programs carry), which
 # the template names.
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/Notices.cmake")
 libbacktrace_notice("${HEADER}" libbacktrace)

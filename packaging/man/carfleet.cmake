@@ -17,7 +17,7 @@ type (1 pour un utilitaire, tout autre nombre pour une voiture), saisit le
 véhicule et repose la question. Après \fBSTOP\fR il affiche tous les véhicules
 dans l'ordre de saisie, chacun après une ligne \fB**\fR, avec sa propre taxe,
 puis la somme de leurs taxes. Quand l'entrée se termine à la question, avant
-toute réponse, le programme la prend pour \fBSTOP\fR. Il enseigne une
+toute réponse, le programme la traite comme \fBSTOP\fR. Il enseigne une
 collection qui possède des véhicules des deux types.]=])
 set(dialogue [=[
 Saisie nouvelle voiture (STOP ou autre) ? {oui}

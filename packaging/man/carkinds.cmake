@@ -1,7 +1,7 @@
 # The manual page of carkinds, in English and in French (manpage.cmake lays
 # both out). In the dialogue, {braces} mark what the user types.
-set(summary_en "enter a car or a utility vehicle, its operations bound by the declared type")
-set(summary_fr "saisir une voiture ou un utilitaire, ses opérations liées au type déclaré")
+set(summary_en "enter a car or a utility vehicle and show it, with operations bound by the declared type")
+set(summary_fr "saisir une voiture ou un utilitaire et l'afficher, avec des opérations liées au type déclaré")
 set(description_en [=[
 \fBcarkinds\fR asks the kind of vehicle (1 for a utility vehicle, any other
 number for a car), then enters it and shows it with its tax. A utility vehicle

@@ -1,7 +1,7 @@
 # The manual page of carswitch, in English and in French (manpage.cmake lays
 # both out). In the dialogue, {braces} mark what the user types.
-set(summary_en "enter a car or a utility vehicle, its operations dispatched on its class")
-set(summary_fr "saisir une voiture ou un utilitaire, ses opérations choisies selon sa classe")
+set(summary_en "enter a car or a utility vehicle and show it, with operations dispatched on its class")
+set(summary_fr "saisir une voiture ou un utilitaire et l'afficher, avec des opérations choisies selon sa classe")
 set(description_en [=[
 \fBcarswitch\fR asks the kind of vehicle (1 for a utility vehicle, any other
 number for a car), then enters it and shows it with its tax, as
