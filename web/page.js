@@ -53,10 +53,9 @@ export function started(program) {
   }
 }
 
-// The status while the program runs: waiting for a line, for its last one
-// (finalWait), or busy.
-export function running(program, waiting, finalWait) {
-  statusLine.textContent = waiting ? words.waitingText(program, finalWait) : words.runningText(program);
+// The status while the run goes on (runstate.js says it).
+export function running(text) {
+  statusLine.textContent = text;
 }
 
 // The run has ended with `text` as its status; with an exit status, the

@@ -7,14 +7,19 @@
 // A run never waits inside the worker (worker.js says why): the page keeps
 // every byte handed over, and each time the program has read all of it and
 // asks for more, the next hand-over starts it again in a fresh worker over
-// the whole input, which leaves out the output already shown. What the
-// program writes, and the echo of what is typed, is drawn once per frame.
+// the whole input, which leaves out the output already shown. Every file a
+// run needs is fetched once (loader.js), so no run needs the network after
+// the first; the run's state is runstate.js's machine, and the status line
+// follows it. What the program writes, and the echo of what is typed, is
+// drawn once per frame.
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { Unicode11Addon } from './xterm/addon-unicode11.mjs';
 import { Terminal } from './xterm/xterm.mjs';
 import { LineEditor } from './lineeditor.js';
 import * as page from './page.js';
-import { InterruptedText, OutputTail, endedText } from './runstate.js';
+import { isReady, keepAll, programFiles, startFailure } from './loader.js';
+import { keepOffline, offlineState } from './offline.js';
+import { InterruptedText, OutputTail, RunState, endedText, statusText } from './runstate.js';
 import { Transcript } from './transcript.js';
 
 // Lines kept above the screen: room for carfleet's listing of 10,000
@@ -44,25 +49,14 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const tail = new OutputTail();
 
-// The modules' bytes, fetched once per program; each run compiles its own.
-const binaries = new Map();
-function binary(program) {
-  if (!binaries.has(program)) {
-    binaries.set(program, fetch(`${program}.wasm`).then((response) => {
-      if (!response.ok) throw new Error(`${program}.wasm : ${response.status}`);
-      return response.arrayBuffer();
-    }));
-  }
-  return binaries.get(program);
-}
-
-// The run in progress, also read by the browser test.
+// The run in progress, also read by the browser test: its state
+// (runstate.js), the input kept for its runs, the output shown.
 let session = null;
 
 const editor = new LineEditor(terminal, {
   line(text, ending) {
     session.queue.push(encoder.encode(text + ending));
-    showState();
+    transcript.schedule();
   },
   interrupt() {
     finish(InterruptedText);
@@ -146,55 +140,74 @@ function appendInput(bytes) {
 }
 
 // Takes the lines typed into the input (an empty one is the end of input);
-// once the program has read all its run was given, and more has come since,
-// runs it again over the whole input.
+// once the program has read all its run was given (or its run could not
+// start), and more has come since, runs it again over the whole input.
 function handOver() {
   if (session === null || session.ended) return;
   for (const bytes of session.queue) appendInput(bytes);
   session.queue = [];
   const { input, given } = session;
-  if (session.waiting && (input.length > given.length || input.ends.length > given.ends)) run();
+  if (!session.active && (input.length > given.length || input.ends.length > given.ends)) run();
 }
 
+// Once the first run has started: every program's files, then the whole
+// page for use with no server.
+let keeping = null;
+
 function run() {
-  const input = session.input;
-  session.given = { length: input.length, ends: input.ends.length };
-  session.waiting = false;
-  session.worker?.terminate();
-  const worker = new Worker('worker.js');
-  session.worker = worker;
-  worker.onmessage = (message) => received(worker, message.data);
-  worker.onerror = (error) => {
-    if (worker === session.worker) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
-  };
   const current = session;
+  const input = current.input;
+  current.given = { length: input.length, ends: input.ends.length };
+  current.active = true;
+  current.worker?.terminate();
+  current.worker = null;
   const runs = ++current.runs;
-  binary(current.program).then((bytes) => {
+  current.state.move(isReady(current.program) ? 'running' : 'loading');
+  programFiles(current.program).then((files) => {
     if (session !== current || current.runs !== runs || current.ended) return;
+    const worker = new Worker(files.worker);
+    current.worker = worker;
+    worker.onmessage = (message) => received(worker, message.data);
+    worker.onerror = (error) => {
+      error.preventDefault();
+      if (worker === current.worker && !current.ended) unstartable(current, startFailure(error));
+    };
     worker.postMessage({
-      program: current.program,
-      binary: bytes.slice(0),
+      glue: files.glue,
+      binary: files.binary,
+      module: files.module,
       input: input.bytes.slice(0, input.length),
       ends: input.ends.slice(),
       shown: { out: current.out.count, err: current.err.count },
     });
+    current.state.move('running');
+    keeping ??= keepAll(page.Programs).then(keepOffline);
   }, (error) => {
-    if (session === current) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
+    if (session === current && current.runs === runs && !current.ended) unstartable(current, startFailure(error));
   });
 }
 
-// The status while the program runs: waiting for a line, for its last one,
-// or busy.
-function showState() {
-  if (session === null || session.ended) return;
-  page.running(session.program, session.waiting, tail.endsDisplay());
+// The run could not start: what was typed stays, for the next try.
+function unstartable(current, reason) {
+  current.active = false;
+  current.worker?.terminate();
+  current.worker = null;
+  current.reason = reason;
+  current.state.move('unstartable');
+}
+
+// The status line from the run's state.
+function showState(current) {
+  if (current !== session || current.ended) return;
+  page.running(statusText(current.program, current.state.name, tail.endsDisplay(), current.reason));
   transcript.schedule();
 }
 
 function finish(text, status = null) {
   draw();
-  session.ended = true;
+  session.active = false;
   session.worker?.terminate();
+  session.state.move('ended');
   page.ended(text, status, decoder.decode(session.err.record));
   transcript.schedule();
 }
@@ -214,13 +227,14 @@ function received(worker, event) {
     show(PlainColour);
     break;
   case 'wait':
-    // The prompt is drawn before the answer's echo.
+    // The prompt is drawn before the answer's echo; what was typed while
+    // the program ran starts it again at once.
     draw();
-    session.waiting = true;
-    handOver();
-    if (session.waiting) session.worker = null;
+    session.active = false;
+    session.worker = null;
     worker.terminate();
-    showState();
+    handOver();
+    if (!session.active) session.state.move('waiting');
     break;
   case 'exit':
     session.status = event.status;
@@ -247,24 +261,32 @@ function typed(data) {
 
 function start(program) {
   if (session !== null && !session.ended) {
-    session.ended = true;
     session.worker?.terminate();
+    session.state.move('ended');
   }
   drawing.chunks = [];
   drawing.writes = 0;
-  session = {
+  const current = {
     program,
     worker: null,
+    active: false, // a run is on its way or computing
     runs: 0,
     input: { bytes: new Uint8Array(4096), length: 0, ends: [] },
     given: null, // how much of it the run in progress was given
     queue: [],
-    waiting: false,
-    ended: false,
+    reason: '', // why the last run could not start
     status: null,
     out: stream(),
     err: stream(),
+    get waiting() {
+      return this.state.name === 'waiting';
+    },
+    get ended() {
+      return this.state.name === 'ended';
+    },
   };
+  current.state = new RunState(() => showState(current));
+  session = current;
   terminal.reset();
   editor.reset();
   transcript.clear();
@@ -272,7 +294,7 @@ function start(program) {
   run();
   terminal.focus();
   page.started(program);
-  showState();
+  showState(current);
 }
 
 // The terminal's text, one entry per line as written (wrapped rows joined),
@@ -296,6 +318,7 @@ function drawn() {
 
 window.vehicules = {
   start, screenText, drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
+  offline: offlineState, loaded: () => page.Programs.every(isReady),
 };
 
 terminal.onData(typed);

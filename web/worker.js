@@ -11,9 +11,12 @@
 // that point, and the module is the one linked: the report's names, lines
 // and statuses are those of node.
 //
-// Started by one message: { program, binary (the module's bytes), input
-// (every byte typed), ends (the input offsets at which an end of input was
-// given, ascending, one per end), shown: { out, err } (bytes to leave out) }.
+// The page fetches every file once (loader.js) and starts this script from
+// memory. Started by one message: { glue (the address of the program's glue
+// script), binary (the module's bytes), module (the same, compiled once by
+// the page), input (every byte typed), ends (the input offsets at which an
+// end of input was given, ascending, one per end), shown: { out, err } (bytes
+// to leave out) }.
 // Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait' },
 // { type: 'exit', status } or { type: 'abort', reason }.
 
@@ -48,12 +51,13 @@ function outputStream(type, shown) {
 }
 
 self.onmessage = (event) => {
-  const { program, binary, input, ends, shown } = event.data;
+  const { glue, binary, module, input, ends, shown } = event.data;
   const out = outputStream('out', shown.out);
   const err = outputStream('err', shown.err);
   let batchStart = performance.now();
   let position = 0;
   let end = 0; // the next entry of `ends`
+  let offsets = null;
   const flush = () => {
     out.flush();
     err.flush();
@@ -90,6 +94,25 @@ self.onmessage = (event) => {
     // The bytes the page fetched once: the failure report reads its line
     // table from the very module that runs, whatever the server has since.
     wasmBinary: binary,
+    // The module compiled once by the page is instantiated here, not
+    // compiled again; the glue's map of function offsets (for the report's
+    // names) is made from the same bytes.
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), (error) => {
+        postMessage({ type: 'abort', reason: String(error) });
+      });
+      return {};
+    },
+    // Read (and copied back) while the glue script runs, which defines
+    // WasmOffsetConverter.
+    get wasmOffsetData() {
+      // eslint-disable-next-line no-undef
+      offsets ??= new WasmOffsetConverter(new Uint8Array(binary), module);
+      return offsets;
+    },
+    set wasmOffsetData(value) {
+      offsets = value;
+    },
     vehiculesTerminal: terminal,
     onExit: (status) => {
       flush();
@@ -101,7 +124,7 @@ self.onmessage = (event) => {
     },
   };
   try {
-    importScripts(`${program}.js`);
+    importScripts(glue);
   } catch (error) {
     postMessage({ type: 'abort', reason: String(error) });
   }

@@ -2,7 +2,11 @@
 // headless Chromium, as a table of checks.
 //   node page_test.mjs --site DIR --source DIR --browser PATH --output DIR
 //
-// Each check opens the page afresh and drives it by keyboard and mouse: the
+// Each check opens the page afresh and drives it by keyboard and mouse: runs
+// that go on with the server stopped (the page's memory, then its service
+// worker after a reload), with no request per Enter, a run that cannot
+// start and tries again at the next Enter, the status through a long paste
+// and the final wait, the
 // keyboard leaving the terminal and coming back, the terminal's text in the
 // accessibility tree, axe-core's WCAG 2.1 A and AA rules, the layout at a
 // phone's and a desktop's size (screenshots left in DIR of --output), Ctrl+C
@@ -11,7 +15,9 @@
 // explanation of a failure, the address and an unknown program, the lesson
 // pane against the repository's sources (--source). Exits with 1 when any
 // check fails.
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
@@ -47,6 +53,61 @@ class Failures extends Array {
   }
 }
 
+// What `program` writes under node for `answers`: the bytes the page must
+// show.
+function nodeOutput(program, answers) {
+  return spawnSync(process.execPath, [join(options.site, `${program}.js`)], { input: answers }).stdout.toString();
+}
+
+// The site behind a proxy of this test that counts the requests, and is
+// stopped as a server that goes away is: its connections cut, new ones
+// refused.
+async function countingSite() {
+  const { server, address } = await serve(options.site);
+  const target = new URL(address);
+  let count = 0;
+  let running = true;
+  const sockets = new Set();
+  const proxy = createServer((request, response) => {
+    ++count;
+    const forwarded = httpRequest({ host: target.hostname, port: target.port, path: request.url,
+                                    method: request.method, headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forwarded.on('error', () => response.destroy());
+    request.pipe(forwarded);
+  });
+  proxy.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => { proxy.listen(0, '127.0.0.1', resolve); });
+  return {
+    address: `http://127.0.0.1:${proxy.address().port}/`,
+    requests: () => count,
+    stop() {
+      if (!running) return;
+      running = false;
+      proxy.close();
+      for (const socket of sockets) socket.destroy();
+      server.kill();
+    },
+  };
+}
+
+// The statuses shown from now on, one per change, as the page wrote them.
+async function recordStatuses(page) {
+  await page.evaluate(() => {
+    window.statuses = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) window.statuses.push(node.textContent);
+      }
+    }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+  });
+}
+
 async function open(page, address, query) {
   await page.goto(`${address}${query}`);
 }
@@ -68,6 +129,16 @@ async function keys(page, ...pieces) {
       for (let time = 0; time < (piece.times ?? 1); ++time) await page.keyboard.press(piece.key);
     }
   }
+}
+
+// Pastes `text` into the terminal, as the browser does.
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
 }
 
 async function ctrl(page, key) {
@@ -177,7 +248,104 @@ async function layout(page, failures, size, name) {
   return measures;
 }
 
+// Waits until the page has every program's files, and has handed them to
+// its service worker where there is one.
+async function allLoaded(page) {
+  await page.waitForFunction(() => window.vehicules.loaded() && window.vehicules.offline() !== 'pending', Wait);
+}
+
 const Checks = [
+  ['the server stopped mid-run: the next Enter still runs the program, exact bytes; no request per Enter',
+    async (page, _address, failures) => {
+      const site = await countingSite();
+      try {
+        await page.setBypassServiceWorker(true); // the page's own memory alone, as over plain http
+        await open(page, site.address, '?program=carkinds');
+        await answer(page, '1');
+        await allLoaded(page);
+        const before = site.requests();
+        await answer(page, 'Beta');
+        await answer(page, '4');
+        failures.equal(site.requests() - before, 0, 'requests for two Enters after the first load');
+        site.stop();
+        await answer(page, '9');
+        await answer(page, '2000');
+        await answer(page);
+        const { out, status } = await state(page);
+        failures.equal(out, nodeOutput('carkinds', '1\nBeta\n4\n9\n2000\n\n'), 'the output with the server stopped');
+        failures.equal(status, 'Programme terminé : statut 0', 'the status');
+        await page.click('[data-program="carswitch"]');
+        for (const line of ['0', 'Gamma', '3', '5', '']) await answer(page, line);
+        failures.equal((await state(page)).out, nodeOutput('carswitch', '0\nGamma\n3\n5\n\n'), 'another program, still with no server');
+      } finally {
+        site.stop();
+      }
+    }],
+
+  ['a run that cannot start says why, keeps what was typed, and the next Enter tries again', async (page, address, failures) => {
+    let blocked = true;
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (blocked && request.url().endsWith('/carsheet.wasm')) request.abort('internetdisconnected');
+      else request.continue();
+    });
+    const Unstartable = 'carsheet n’a pas pu démarrer : le serveur ne répond pas (carsheet.wasm). '
+      + 'Ce que vous avez tapé est gardé : la prochaine Entrée essaie à nouveau.';
+    await open(page, address, '?program=carsheet');
+    await page.waitForFunction(() => window.vehicules.session()?.state.name === 'unstartable', Wait);
+    failures.equal((await state(page)).status, Unstartable, 'the status at the start');
+    await keys(page, 'Alpha', { key: 'Enter' });
+    await page.waitForFunction(() => window.vehicules.session().runs === 2
+      && window.vehicules.session().state.name === 'unstartable', Wait);
+    failures.equal((await state(page)).status, Unstartable, 'the status after a first try');
+    blocked = false;
+    await keys(page, '4', { key: 'Enter' });
+    await nextRead(page);
+    await answer(page, '9');
+    await answer(page);
+    const { out, status } = await state(page);
+    failures.equal(out, nodeOutput('carsheet', 'Alpha\n4\n9\n\n'), 'the output once it could start');
+    failures.equal(status, 'Programme terminé : statut 0', 'the status');
+  }],
+
+  ['offline: the service worker keeps the page; a reload with the server stopped runs exactly', async (page, _address, failures) => {
+    const site = await countingSite();
+    try {
+      await open(page, site.address, '?program=carkinds');
+      await nextRead(page);
+      await page.waitForFunction(() => window.vehicules.offline() !== 'pending', Wait);
+      failures.equal(await page.evaluate(() => window.vehicules.offline()), 'kept', 'the page kept for use offline');
+      site.stop();
+      await page.reload();
+      for (const line of ['1', 'Beta', '4', '9', '2000', '']) await answer(page, line);
+      const { out, status } = await state(page);
+      failures.equal(out, nodeOutput('carkinds', '1\nBeta\n4\n9\n2000\n\n'), 'the output after the reload');
+      failures.equal(status, 'Programme terminé : statut 0', 'the status');
+    } finally {
+      site.stop();
+    }
+  }],
+
+  ['status through a long paste and the final wait: running, then waiting for the last Enter, then ended',
+    async (page, address, failures) => {
+      await open(page, address, '?program=carfleet');
+      await nextRead(page);
+      failures.equal((await state(page)).status, 'carfleet attend une ligne (réponse puis Entrée)', 'before the paste');
+      await recordStatuses(page);
+      const lines = [];
+      for (let i = 0; i < 2000; ++i) lines.push('oui', String(i % 2), `Marque${i}`, '3', '4', ...(i % 2 === 1 ? ['100'] : []));
+      await paste(page, `${lines.join('\n')}\nSTOP\n`);
+      await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+        && window.statuses.length >= 2, Wait);
+      failures.equal(await page.evaluate(() => window.statuses),
+                     ['carfleet en cours', 'carfleet a fini : il attend la dernière Entrée'], 'the statuses of the paste');
+      await keys(page, { key: 'Enter' });
+      await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+      failures.equal(await page.evaluate(() => window.statuses.slice(2)),
+                     ['carfleet en cours', 'Programme terminé : statut 0'], 'the statuses of the last Enter');
+    }],
+
   ['keyboard: Tab leaves the terminal, Shift+Tab comes back', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
@@ -335,11 +503,7 @@ const Checks = [
   ['a paste of several lines is echoed at once, as a terminal does', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, 'Alpha\n10\n7\nBe');
+    await paste(page, 'Alpha\n10\n7\nBe');
     await page.waitForFunction(() => {
       const session = window.vehicules.session();
       return session.waiting && new TextDecoder().decode(session.out.record).includes('Taxe =');
