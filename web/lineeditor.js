@@ -15,9 +15,21 @@
 const Csi = '\x1b[';
 const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
 
-// How a character of the line is shown: Ctrl-Z as ^Z, the rest as it is.
+// How a character of the line is shown: Ctrl-Z as ^Z, a C1 control
+// (U+0080 to U+009F, which a terminal would obey) by its code, as <U+009B>;
+// the rest as it is.
 function shown(text) {
-  return text.replaceAll('\x1a', '^Z');
+  return text.replace(/[\x1a\u0080-\u009f]/g, (control) => (control === '\x1a' ? '^Z'
+    : `<U+${control.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')}>`));
+}
+
+// What a key that moves or edits sends (an arrow, Home, End, Delete,
+// Escape, Alt with a key): one escape sequence alone. A paste that starts
+// with ESC is text, whose controls are left out of the line as typed ones
+// are.
+const keySequence = /^\x1b(?:\[[0-9;]*[~A-Za-z]|O[A-Za-z]|[^[O]?)$/;
+export function isKey(data) {
+  return keySequence.test(data);
 }
 
 // Whether what follows `index` in a paste ends the line before any Backspace.
@@ -87,7 +99,7 @@ export class LineEditor {
   // What the terminal reports as typed or pasted (a paste arrives at once,
   // each line end as CR).
   typed(data) {
-    if (data.startsWith('\x1b')) return; // keys that move, not text
+    if (isKey(data)) return;
     let echo = '';
     const flush = () => {
       if (echo !== '') this.#send(echo);
@@ -178,19 +190,52 @@ export class LineEditor {
   #erase() {
     if (this.#line === '') return;
     const kept = [...graphemes.segment(this.#line)].slice(0, -1).map((piece) => piece.segment).join('');
+    const removed = this.#line.slice(kept.length);
     this.#line = kept;
-    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(shown(kept)));
+    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(shown(kept), shown(removed)));
+  }
+
+  // The writes that take back `removed`, the end of the line just before the
+  // cursor, when its cells can be told: printable ASCII (one cell a
+  // character), or one character of the cell before the cursor; and on the
+  // cursor's row. Null otherwise.
+  #takeBack(removed) {
+    const buffer = this.#terminal.buffer.active;
+    const x = buffer.cursorX;
+    let width = removed.length;
+    if (!/^[\x20-\x7e]+$/.test(removed)) {
+      if ([...removed].length !== 1 || removed === '\t' || x === 0) return null;
+      const cells = buffer.getLine(buffer.baseY + buffer.cursorY);
+      const before = cells?.getCell(x - 1);
+      if (before === undefined) return null;
+      width = before.getWidth() === 0 ? 2 : before.getWidth();
+      if (width === 2 && cells.getCell(x - 2)?.getChars() !== removed) return null;
+      if (width === 1 && before.getChars() !== removed) return null;
+    }
+    if (width > x) return null;
+    if (width < x || !buffer.getLine(buffer.baseY + buffer.cursorY)?.isWrapped) return [`${Csi}${x - width + 1}G${Csi}K`];
+    // The row becomes empty: erasing it ends the line's wrapping there, so
+    // the cursor goes back past the end of the row above, by writing its
+    // last character again, where the next character wraps as before.
+    const last = buffer.getLine(buffer.baseY + buffer.cursorY - 1)?.getCell(this.#terminal.cols - 1);
+    if (last === undefined || last.getWidth() !== 1) return null;
+    return [`${Csi}1G${Csi}K${Csi}A${Csi}${this.#terminal.cols}G${last.getChars()}`];
   }
 
   // The writes that put the cursor back where the line began, erase from
-  // there, and show `text` in its place.
-  #redraw(text) {
+  // there, and show `text` in its place; `removed` is what was taken off its
+  // end.
+  #redraw(text, removed) {
     const anchor = this.#anchor;
     if (anchor?.marker === undefined) return [];
     const buffer = this.#terminal.buffer.active;
     const row = anchor.marker.line - buffer.baseY;
     if (anchor.marker.isDisposed || row < 0) {
-      // The start is above the screen: the line again, on a row of its own.
+      // The start is above the screen: the end of the line is taken back
+      // where it is, when its cells can be told.
+      const back = this.#takeBack(removed);
+      if (back !== null) return back;
+      // Else the line again, on a row of its own.
       const pending = {};
       this.#setAnchor(pending);
       return ['\r\n', () => {

@@ -13,12 +13,18 @@ const explanationLine = document.getElementById('explanation');
 const hintLine = document.getElementById('hint');
 
 // Tab and Shift+Tab leave the terminal as they leave any field (no answer
-// needs a tab character); Ctrl+C copies when text is selected.
+// needs a tab character); Ctrl+A selects the whole terminal, and Ctrl+C
+// copies when text is selected (Cmd on a Mac, as its browsers do).
 export function pageKeys(terminal) {
   terminal.attachCustomKeyEventHandler((event) => {
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     if (event.key === 'Tab' && plain) return false; // the browser moves the focus on
-    if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && terminal.hasSelection()) {
+    const command = (event.ctrlKey || event.metaKey) && !event.altKey ? event.key.toLowerCase() : '';
+    if (command === 'a') {
+      if (event.type === 'keydown') terminal.selectAll();
+      return false;
+    }
+    if (command === 'c' && terminal.hasSelection()) {
       if (event.type === 'keydown') copy(terminal.getSelection());
       return false;
     }

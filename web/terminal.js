@@ -15,7 +15,7 @@
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { Unicode11Addon } from './xterm/addon-unicode11.mjs';
 import { Terminal } from './xterm/xterm.mjs';
-import { LineEditor } from './lineeditor.js';
+import { LineEditor, isKey } from './lineeditor.js';
 import * as page from './page.js';
 import { isReady, keepAll, programFiles, startFailure } from './loader.js';
 import { keepOffline, offlineState } from './offline.js';
@@ -251,7 +251,7 @@ function received(worker, event) {
 function typed(data) {
   if (session === null) return;
   if (session.ended) {
-    if (!data.startsWith('\x1b')) page.typedAfterEnd(session.program);
+    if (!isKey(data)) page.typedAfterEnd(session.program);
     return;
   }
   draw();

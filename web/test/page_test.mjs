@@ -444,6 +444,68 @@ const Checks = [
     await page.evaluate(() => document.getSelection()?.removeAllRanges());
   }],
 
+  ['Ctrl+A selects the whole terminal, then Ctrl+C copies it; the program goes on', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await ctrl(page, 'KeyA');
+    await ctrl(page, 'KeyC');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    failures.equal(copied.split('\n').map((line) => line.trimEnd()).filter((line) => line !== ''),
+                   ["Saisie d'une voiture :", 'Marque = Alpha', 'Age ='], 'the clipboard');
+    const { ended, screen } = await state(page);
+    failures.equal(ended, false, 'the program ended');
+    failures.expect(!screen.join('\n').includes('^C'), 'Ctrl+C was echoed');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), 'Alpha', 'the brand the program got');
+  }],
+
+  ['the echo is what the program gets: pasted C1 controls by their code, a paste that starts with ESC',
+    async (page, address, failures) => {
+      const table = [
+        { pasted: 'ab\u009b2Jcd\n', echo: 'Marque = ab<U+009B>2Jcd', brand: 'ab\u009b2Jcd' },
+        { pasted: '\u0085x\u009f\n', echo: 'Marque = <U+0085>x<U+009F>', brand: '\u0085x\u009f' },
+        { pasted: '\x1bBeta\n', echo: 'Marque = Beta', brand: 'Beta' },
+        { pasted: '\x1b[2JGamma\n', echo: 'Marque = [2JGamma', brand: '[2JGamma' },
+      ];
+      for (const { pasted, echo, brand } of table) {
+        await open(page, address, '?program=carsheet');
+        await nextRead(page);
+        await paste(page, pasted);
+        await page.waitForFunction(() => window.vehicules.session().runs === 2 && window.vehicules.session().waiting
+          && window.vehicules.drawn(), Wait).catch(() => {});
+        const { screen } = await state(page);
+        failures.equal(screen.slice(0, 3), ["Saisie d'une voiture :", echo, 'Age ='], `the screen after ${escaped(pasted)}`);
+        await finishCar(page);
+        failures.equal(shownBrand((await state(page)).out), brand, `the brand the program got from ${escaped(pasted)}`);
+      }
+    }],
+
+  ['Backspace on a line longer than the screen takes back its end in place, not the whole line again',
+    async (page, address, failures) => {
+      await open(page, address, '?program=carsheet');
+      await nextRead(page);
+      const { cols, rows } = await page.evaluate(() => window.vehicules.size());
+      const prompt = 'Marque = '.length;
+      // The line ends mid-row, at a row's end, and one past it.
+      const base = (rows + 3) * cols - prompt;
+      for (const length of [base + 17, base, base + 1]) {
+        await open(page, address, '?program=carsheet');
+        await nextRead(page);
+        await paste(page, 'x'.repeat(length));
+        await answer(page, { key: 'Backspace', times: 3 }, 'y');
+        const brand = `${'x'.repeat(length - 3)}y`;
+        const { screen } = await state(page);
+        failures.equal(screen.filter((line) => line.includes('x')).map((line) => line.length),
+                       [`Marque = ${brand}`.length], `the rows of a line of ${length}: its lengths`);
+        failures.expect(screen[1] === `Marque = ${brand}`, `the line of ${length} is not its ${length - 3} x and y`);
+        await finishCar(page);
+        failures.expect((await state(page)).out === nodeOutput('carsheet', `${brand}\n4\n9\n`),
+                        `the output for a line of ${length} differs from node's for the same answers`);
+      }
+    }],
+
   ['Ctrl+C without a selection interrupts', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
