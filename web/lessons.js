@@ -14,10 +14,12 @@ const Vehicle = ['vehicles/uvoiture.h', 'vehicles/uvoiture.cpp'];
 const Utility = ['vehicles/uvoitureutilitaire.h', 'vehicles/uvoitureutilitaire.cpp'];
 const Edition = ['vehicles/edition.h'];
 
+// The tax lines are quoted as the programs write them (two blanks after
+// the sign); the pane keeps blanks as they are.
 const TaxLesson = 'Avec les mêmes réponses, 1, Beta, 4, 9 et 2000 (un utilitaire de 4 ans, 9 chevaux, '
-  + '2000 de cubage), carkinds écrit « Taxe = 2.9000000000000000E+002 » : 290 = 4 × 5 + 9 × 30, la taxe '
+  + '2000 de cubage), carkinds écrit « Taxe =  2.9000000000000000E+002 » : 290 = 4 × 5 + 9 × 30, la taxe '
   + 'de la voiture, car l’appel Taxe() dans l’affichage de la voiture est lié une fois pour toutes. '
-  + 'carswitch écrit « Taxe = 3.1000000000000000E+002 » : 310 = 290 + 2000 × 0,01, la taxe de '
+  + 'carswitch écrit « Taxe =  3.1000000000000000E+002 » : 310 = 290 + 2000 × 0,01, la taxe de '
   + 'l’utilitaire, car le même appel y est choisi selon la classe de l’objet.';
 
 export const Lessons = {

@@ -48,10 +48,40 @@ function copy(text) {
   document.removeEventListener('copy', give);
 }
 
+// The buttons under the terminal: copy all it shows, or download it as a
+// text file (text() gives it, program() names the file); on a touch screen,
+// Enter and the end of input as buttons (send(data) types them), and
+// instructions that speak of no key a phone lacks.
+export function tools({ text, program, send }) {
+  const note = document.getElementById('tools-note');
+  document.getElementById('copy-all').addEventListener('click', () => {
+    copy(text());
+    note.textContent = 'Le texte du terminal est copié.';
+  });
+  document.getElementById('download').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text()], { type: 'text/plain;charset=utf-8' }));
+    link.download = `${program() ?? 'vehicules'}.txt`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    note.textContent = `La transcription est téléchargée (${link.download}).`;
+  });
+  if (matchMedia('(pointer: coarse)').matches) {
+    document.getElementById('instructions').hidden = true;
+    document.getElementById('touch-instructions').hidden = false;
+    document.getElementById('touch-keys').hidden = false;
+  }
+  document.getElementById('key-enter').addEventListener('click', () => send('\r'));
+  document.getElementById('key-end').addEventListener('click', () => send('\x04'));
+}
+
 // A run of `program` starts: its name, its lesson, a clean status.
 export function started(program) {
   explanationLine.textContent = '';
   hintLine.textContent = '';
+  document.getElementById('tools-note').textContent = '';
   document.getElementById('run-title').textContent = `Le programme ${program}`;
   showLesson(document.getElementById('lesson'), program);
   for (const button of document.querySelectorAll('#programs button')) {

@@ -20,6 +20,7 @@ import * as page from './page.js';
 import { isReady, keepAll, programFiles, startFailure } from './loader.js';
 import { keepOffline, offlineState } from './offline.js';
 import { InterruptedText, OutputTail, RunState, endedText, statusText } from './runstate.js';
+import { allLines } from './rows.js';
 import { Transcript } from './transcript.js';
 
 // Lines kept above the screen: room for carfleet's listing of 10,000
@@ -297,30 +298,74 @@ function start(program) {
   showState(current);
 }
 
-// The terminal's text, one entry per line as written (wrapped rows joined),
-// without trailing blanks or trailing empty lines.
-function screenText() {
-  const buffer = terminal.buffer.active;
-  const lines = [];
-  for (let row = 0; row < buffer.length; ++row) {
-    const line = buffer.getLine(row);
-    const text = line.translateToString(true);
-    if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text; else lines.push(text);
-  }
-  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-  return lines.map((line) => line.trimEnd());
-}
-
 // Whether everything the program has written so far is on the screen.
 function drawn() {
   return drawing.chunks.length === 0 && drawing.writes === 0;
 }
 
 window.vehicules = {
-  start, screenText, drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
+  start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
   offline: offlineState, loaded: () => page.Programs.every(isReady),
+  viewport: () => {
+    const { viewportY, baseY, cursorY } = terminal.buffer.active;
+    return { viewportY, baseY, cursorY };
+  },
 };
 
+// A swipe on the terminal scrolls its lines (they are drawn, the browser
+// does not scroll them); at either end of them, the page scrolls instead.
+let touchY = null;
+box.addEventListener('touchstart', (event) => {
+  touchY = event.touches.length === 1 ? event.touches[0].clientY : null;
+}, { passive: true });
+box.addEventListener('touchmove', (event) => {
+  if (touchY === null || event.touches.length !== 1) return;
+  const cell = box.querySelector('.xterm-screen').getBoundingClientRect().height / terminal.rows;
+  const rows = Math.trunc((touchY - event.touches[0].clientY) / cell);
+  if (rows === 0) {
+    event.preventDefault();
+    return;
+  }
+  const before = terminal.buffer.active.viewportY;
+  terminal.scrollLines(rows);
+  touchY -= rows * cell;
+  if (terminal.buffer.active.viewportY !== before) event.preventDefault();
+}, { passive: false });
+box.addEventListener('touchend', () => { touchY = null; });
+
+// The row being answered kept in the window's sight (zoomed in, or with a
+// phone's keyboard taking half the screen), once drawn.
+let cursorChecked = false;
+function cursorInView() {
+  if (cursorChecked) return;
+  cursorChecked = true;
+  requestAnimationFrame(() => {
+    cursorChecked = false;
+    const buffer = terminal.buffer.active;
+    if (!box.contains(document.activeElement) || buffer.viewportY !== buffer.baseY) return;
+    const screen = box.querySelector('.xterm-screen').getBoundingClientRect();
+    const cell = screen.height / terminal.rows;
+    const top = screen.top + buffer.cursorY * cell;
+    const view = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
+    if (top < view.offsetTop) window.scrollBy(0, top - view.offsetTop);
+    else if (top + cell > view.offsetTop + view.height) window.scrollBy(0, top + cell - view.offsetTop - view.height);
+  });
+}
+
+function screenText() {
+  const lines = allLines(terminal.buffer.active);
+  return lines.length === 0 ? '' : `${lines.join('\n')}\n`;
+}
+
 terminal.onData(typed);
+terminal.onCursorMove(cursorInView);
 page.pageKeys(terminal);
+page.tools({
+  text: screenText,
+  program: () => session?.program ?? null,
+  send: (data) => {
+    terminal.focus();
+    typed(data);
+  },
+});
 page.navigation(start, () => (session === null || session.ended ? null : session.program));

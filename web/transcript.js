@@ -6,6 +6,8 @@
 // the last lines only (Kept), so a long listing costs bounded memory. The
 // text of a prompt's line is completed silently as the answer is typed: a
 // screen reader echoes the keys itself. Nothing here fails.
+import { lineRows, lineStart, lineText } from './rows.js';
+
 const Kept = 400;
 
 export class Transcript {
@@ -46,47 +48,28 @@ export class Transcript {
     });
   }
 
-  // The row where the logical line at `row` starts (wrapped rows joined).
-  #lineStart(buffer, row) {
-    while (row > 0 && buffer.getLine(row)?.isWrapped) --row;
-    return row;
-  }
-
-  #text(buffer, first, last) {
-    let text = '';
-    for (let row = first; row <= last; ++row) text += buffer.getLine(row)?.translateToString(true) ?? '';
-    return text.trimEnd();
-  }
-
   update() {
     const buffer = this.#terminal.buffer.active;
     const cursorRow = buffer.baseY + buffer.cursorY;
-    const current = this.#lineStart(buffer, cursorRow);
+    const current = lineStart(buffer, cursorRow);
     let next = this.#next === null || this.#next.isDisposed ? 0 : this.#next.line;
     if (this.#open !== null) {
       const { entry } = this.#open;
       const row = next;
       if (row >= current) {
-        entry.textContent = this.#text(buffer, row, cursorRow);
+        entry.textContent = lineText(buffer, row, cursorRow);
         return;
       }
-      let end = row + 1;
-      while (end < current && buffer.getLine(end)?.isWrapped) ++end;
-      entry.textContent = this.#text(buffer, row, end - 1);
+      const [[, last]] = lineRows(buffer, row, current);
+      entry.textContent = lineText(buffer, row, last);
       this.#open = null;
-      next = end;
+      next = last + 1;
     }
-    const lines = [];
-    for (let row = next; row < current;) {
-      let end = row + 1;
-      while (end < current && buffer.getLine(end)?.isWrapped) ++end;
-      lines.push([row, end - 1]);
-      row = end;
-    }
+    const lines = lineRows(buffer, next, current);
     this.#next?.dispose();
     this.#next = this.#terminal.registerMarker(current - cursorRow);
-    for (const [first, last] of lines.slice(-Kept)) this.#add(this.#text(buffer, first, last));
-    const partial = this.#text(buffer, current, cursorRow);
+    for (const [first, last] of lines.slice(-Kept)) this.#add(lineText(buffer, first, last));
+    const partial = lineText(buffer, current, cursorRow);
     if (partial !== '' && this.#waiting()) this.#open = { entry: this.#add(partial) };
   }
 

@@ -16,7 +16,7 @@
 // pane against the repository's sources (--source). Exits with 1 when any
 // check fails.
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -506,6 +506,116 @@ const Checks = [
       }
     }],
 
+  ['copy all and the downloaded transcript: the native program\'s output with the answers echoed', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    const folder = join(options.output, 'download');
+    rmSync(folder, { recursive: true, force: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await open(page, address, '?program=carkinds');
+    const answers = ['1', 'Beta', '4', '9', '2000'];
+    const asked = [];
+    for (const line of answers) {
+      await nextRead(page);
+      asked.push(await page.evaluate(() => window.vehicules.session().out.count));
+      await answer(page, line);
+    }
+    const native = nodeOutput('carkinds', `${answers.join('\n')}\n\n`);
+    let text = '';
+    asked.forEach((at, index) => {
+      text += `${native.slice(index === 0 ? 0 : asked[index - 1], at)}${answers[index]}\r\n`;
+    });
+    text += native.slice(asked[asked.length - 1]);
+    const lines = text.split('\r\n').map((line) => line.trimEnd());
+    while (lines[lines.length - 1] === '') lines.pop();
+    const expected = `${lines.join('\n')}\n`;
+    await page.click('#download');
+    const file = join(folder, 'carkinds.txt');
+    for (let time = 0; time < 100 && !existsSync(file); ++time) await new Promise((resolve) => { setTimeout(resolve, 50); });
+    failures.equal(existsSync(file) ? readFileSync(file, 'utf8') : null, expected, 'the downloaded carkinds.txt');
+    await page.click('#copy-all');
+    failures.equal(await page.evaluate(() => navigator.clipboard.readText()), expected, 'the text copied');
+    await cdp.detach();
+  }],
+
+  ['phone: a swipe scrolls the terminal back, not the page; copy all; touch instructions and keys', async (page, address, failures) => {
+    await page.setViewport(Phone);
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await open(page, address, '?program=carfleet');
+    await nextRead(page);
+    const shown = await page.evaluate(() => ({
+      instructions: [...document.querySelectorAll('#run p[id$="instructions"]')].filter((p) => !p.hidden)
+        .map((p) => p.textContent).join(' '),
+      keys: [...document.querySelectorAll('#tools button')].filter((b) => b.offsetParent !== null).map((b) => b.textContent),
+    }));
+    failures.expect(!/Ctrl|Tab/.test(shown.instructions) && shown.instructions.includes('Entrée'),
+                    `the instructions on a touch screen: ${escaped(shown.instructions)}`);
+    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Copier tout', 'Télécharger la transcription (.txt)'],
+                   'the buttons under the terminal');
+    const fleet = [];
+    for (let i = 0; i < 10; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
+    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+      && window.vehicules.screenText().some((line) => line.startsWith('Somme')), Wait);
+    const box = await page.$eval('#terminal', (element) => {
+      const { left, top, width, height } = element.getBoundingClientRect();
+      return { x: left + width / 2, y: top + height / 4, height };
+    });
+    const before = await page.evaluate(() => ({ scroll: window.scrollY, ...window.vehicules.viewport() }));
+    failures.expect(before.viewportY === before.baseY && before.baseY > 0, `no earlier lines: ${escaped(before)}`);
+    await page.touchscreen.touchStart(box.x, box.y);
+    for (let step = 1; step <= 10; ++step) await page.touchscreen.touchMove(box.x, box.y + step * box.height / 20);
+    await page.touchscreen.touchEnd();
+    const after = await page.evaluate(() => ({ scroll: window.scrollY, ...window.vehicules.viewport() }));
+    failures.expect(after.viewportY < before.viewportY, `the swipe did not scroll the terminal back: ${escaped(after)}`);
+    failures.equal(after.scroll, before.scroll, 'the page\'s scroll after the swipe');
+    await page.tap('#copy-all');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const screen = await page.evaluate(() => window.vehicules.screenText());
+    failures.equal(copied, `${screen.join('\n')}\n`, 'the text copied on the phone');
+    await page.tap('#key-enter');
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    failures.equal((await state(page)).status, 'Programme terminé : statut 0', 'after the Entrée button');
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.tap('#key-end');
+    // The end of input ends the brand's read; the program goes on to the age.
+    await page.waitForFunction(() => window.vehicules.session().runs === 2 && window.vehicules.session().waiting, Wait);
+    const { out } = await state(page);
+    failures.expect(out.endsWith('Marque = Age = ') && nodeOutput('carsheet', '').startsWith(out),
+                    `after the end of input from its button: ${escaped(out)}`);
+    await page.setViewport(Desktop);
+  }],
+
+  ['the row being answered stays in sight: 200 % and 400 % zoom, a phone with its keyboard open', async (page, address, failures) => {
+    const sizes = [
+      ['200 %', { width: 640, height: 400 }],
+      ['400 %', { width: 320, height: 200 }],
+      ['390x500 with the keyboard', { width: 390, height: 500, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ];
+    for (const [name, size] of sizes) {
+      await page.setViewport(size);
+      await open(page, address, '?program=carsheet');
+      for (const [step, line] of [['Marque', 'Alpha'], ['Age', '4'], ['Puissance', null]]) {
+        await nextRead(page);
+        if (line === null) await keys(page, '12');
+        await new Promise((resolve) => { setTimeout(resolve, 100); });
+        const row = await page.evaluate(() => {
+          const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+          const { rows } = window.vehicules.size();
+          const top = screen.top + window.vehicules.viewport().cursorY * (screen.height / rows);
+          const view = window.visualViewport;
+          return { top, bottom: top + screen.height / rows, from: view.offsetTop, to: view.offsetTop + view.height };
+        });
+        failures.expect(row.top >= row.from - 1 && row.bottom <= row.to + 1, `${name}, at ${step}: the row ${escaped(row)}`);
+        if (line !== null) await answer(page, line);
+      }
+    }
+    await page.setViewport(Desktop);
+  }],
+
   ['Ctrl+C without a selection interrupts', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
@@ -655,6 +765,7 @@ const Checks = [
       const pane = await page.$eval('#lesson', (element) => ({
         title: element.querySelector('#lesson-title').textContent,
         text: element.querySelector('#lesson-text').textContent,
+        whiteSpace: getComputedStyle(element.querySelector('#lesson-text p')).whiteSpace,
         files: [...element.querySelectorAll('details')].map((details) => ({
           path: details.querySelector('summary').textContent,
           text: details.querySelector('pre').textContent,
@@ -670,7 +781,12 @@ const Checks = [
       const car = pane.files.find((file) => file.path === 'vehicles/uvoiture.cpp');
       failures.expect(car?.marked.some((line) => line.includes('Taxe()')), `${program}: the Taxe() call is not marked`);
       if (program === 'carkinds' || program === 'carswitch') {
-        failures.expect(pane.text.includes('290') && pane.text.includes('310'), `${program}: no 290/310 lesson`);
+        // The tax lines quoted with the programs' own bytes, as the pane shows them.
+        for (const [quoted, by] of [['2.9', 'carkinds'], ['3.1', 'carswitch']]) {
+          const line = nodeOutput(by, '1\nBeta\n4\n9\n2000\n\n').split('\r\n').find((text) => text.startsWith('Taxe ='));
+          failures.expect(line.includes(quoted) && pane.text.includes(`« ${line} »`), `${program}: the lesson does not quote ${escaped(line)}`);
+        }
+        failures.equal(pane.whiteSpace, 'pre-wrap', `${program}: the lesson's blanks`);
       }
       if (program === 'carfleet') {
         failures.expect(pane.files.some((file) => file.path === 'collection/ucollecvoiture.cpp'), 'carfleet: no collection');
