@@ -4,6 +4,7 @@
 // lesson pane. terminal.js runs the programs and tells this module what
 // happens; nothing here fails.
 import { showLesson } from './lessons.js';
+import { linkedAnswers, saved } from './replay.js';
 import * as words from './runstate.js';
 
 export const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
@@ -49,11 +50,18 @@ function copy(text) {
 }
 
 // The buttons under the terminal: copy all it shows, or download it as a
-// text file (text() gives it, program() names the file); on a touch screen,
+// text file (text() gives it, program() names the file), or copy a link
+// that replays the answers typed (link() gives it); on a touch screen,
 // Enter and the end of input as buttons (send(data) types them), and
 // instructions that speak of no key a phone lacks.
-export function tools({ text, program, send }) {
+export function tools({ text, program, link, send }) {
   const note = document.getElementById('tools-note');
+  document.getElementById('copy-link').addEventListener('click', () => {
+    const address = link();
+    if (address === null) return;
+    copy(address);
+    note.textContent = 'Le lien est copié : il ouvre ce programme et y tape les mêmes réponses.';
+  });
   document.getElementById('copy-all').addEventListener('click', () => {
     copy(text());
     note.textContent = 'Le texte du terminal est copié.';
@@ -82,6 +90,7 @@ export function started(program) {
   explanationLine.textContent = '';
   hintLine.textContent = '';
   document.getElementById('tools-note').textContent = '';
+  document.getElementById('offer').hidden = true;
   document.getElementById('run-title').textContent = `Le programme ${program}`;
   showLesson(document.getElementById('lesson'), program);
   for (const button of document.querySelectorAll('#programs button')) {
@@ -157,12 +166,30 @@ export function navigation(start, current) {
     }
   });
   const asked = programAsked();
+  const answers = linkedAnswers();
   if (asked === null) {
     history.replaceState(null, '', `?program=${Programs[0]}`);
     start(Programs[0]);
-  } else if (Programs.includes(asked)) {
-    start(asked);
-  } else {
+  } else if (!Programs.includes(asked)) {
     unknownProgram(asked);
+  } else if (answers !== null) {
+    // A link's answers are replayed once: a reload offers them back instead.
+    history.replaceState(null, '', `?program=${asked}`);
+    start(asked, answers);
+  } else {
+    const kept = saved(asked);
+    start(asked);
+    if (kept !== null) offerBack(kept, () => start(asked, kept));
   }
+}
+
+// After a reload: the answers typed before it, offered back.
+function offerBack(text, replay) {
+  const offer = document.getElementById('offer');
+  const lines = text.split(/[\n\x04]/).length - (/[\n\x04]$/.test(text) ? 1 : 0);
+  offer.querySelector('span').textContent = lines === 1
+    ? 'Une réponse avait été tapée avant le rechargement de la page. '
+    : `${lines} réponses avaient été tapées avant le rechargement de la page. `;
+  offer.querySelector('button').onclick = replay;
+  offer.hidden = false;
 }

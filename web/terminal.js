@@ -20,6 +20,7 @@ import * as page from './page.js';
 import { isReady, keepAll, programFiles, startFailure } from './loader.js';
 import { keepOffline, offlineState } from './offline.js';
 import { InterruptedText, OutputTail, RunState, endedText, statusText } from './runstate.js';
+import { answersText, keysOf, linkTo, pieces, save } from './replay.js';
 import { allLines } from './rows.js';
 import { Transcript } from './transcript.js';
 
@@ -145,8 +146,11 @@ function appendInput(bytes) {
 // start), and more has come since, runs it again over the whole input.
 function handOver() {
   if (session === null || session.ended) return;
-  for (const bytes of session.queue) appendInput(bytes);
-  session.queue = [];
+  if (session.queue.length > 0) {
+    for (const bytes of session.queue) appendInput(bytes);
+    session.queue = [];
+    save(session.program, answersText(session.input));
+  }
   const { input, given } = session;
   if (!session.active && (input.length > given.length || input.ends.length > given.ends)) run();
 }
@@ -235,7 +239,10 @@ function received(worker, event) {
     session.worker = null;
     worker.terminate();
     handOver();
-    if (!session.active) session.state.move('waiting');
+    if (!session.active) {
+      session.state.move('waiting');
+      replayNext();
+    }
     break;
   case 'exit':
     session.status = event.status;
@@ -260,7 +267,25 @@ function typed(data) {
   handOver();
 }
 
-function start(program) {
+// A run replaying answers (from a link, or kept before a reload) types the
+// next one each time the program asks, as its user would.
+function replayNext() {
+  const current = session;
+  if (current.replay.length === 0) return;
+  setTimeout(() => {
+    if (session === current && current.waiting) typed(keysOf(current.replay.shift()));
+  }, 0);
+}
+
+// Whether anything was typed into the run going on (leaving it loses it).
+function typedSomething() {
+  return session !== null && !session.ended
+    && (session.input.length > 0 || session.input.ends.length > 0 || session.queue.length > 0 || editor.line !== '');
+}
+
+// Starts `program`, then types `replay` (answers as replay.js gives them)
+// into it, if given.
+function start(program, replay = null) {
   if (session !== null && !session.ended) {
     session.worker?.terminate();
     session.state.move('ended');
@@ -276,6 +301,7 @@ function start(program) {
     given: null, // how much of it the run in progress was given
     queue: [],
     reason: '', // why the last run could not start
+    replay: replay === null ? [] : pieces(replay), // answers still to type
     status: null,
     out: stream(),
     err: stream(),
@@ -303,7 +329,9 @@ function drawn() {
   return drawing.chunks.length === 0 && drawing.writes === 0;
 }
 
-window.vehicules = {
+// The tests' view of the page, there only when a test asks for it before
+// the page loads.
+const hook = {
   start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
   offline: offlineState, loaded: () => page.Programs.every(isReady),
   viewport: () => {
@@ -311,6 +339,7 @@ window.vehicules = {
     return { viewportY, baseY, cursorY };
   },
 };
+if (window.vehiculesTestHook === true) window.vehicules = hook;
 
 // A swipe on the terminal scrolls its lines (they are drawn, the browser
 // does not scroll them); at either end of them, the page scrolls instead.
@@ -363,9 +392,15 @@ page.pageKeys(terminal);
 page.tools({
   text: screenText,
   program: () => session?.program ?? null,
+  link: () => (session === null ? null : linkTo(session.program, answersText(session.input))),
   send: (data) => {
     terminal.focus();
     typed(data);
   },
 });
-page.navigation(start, () => (session === null || session.ended ? null : session.program));
+page.navigation(start, () => (typedSomething() ? session.program : null));
+window.addEventListener('beforeunload', (event) => {
+  if (!typedSomething()) return;
+  event.preventDefault();
+  event.returnValue = '';
+});

@@ -21,7 +21,7 @@ import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, serve } from './chromium.mjs';
+import { launch, serve, testPage } from './chromium.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -395,6 +395,7 @@ const Checks = [
     for (const violation of await axeViolations(page)) failures.push(`after a failure: ${violation}`);
     await open(page, address, '?program=carsheet');
     await nextRead(page);
+    await keys(page, 'A'); // the question comes only once something is typed
     await page.click('[data-program="carfleet"]');
     await page.waitForSelector('#confirm[open]');
     for (const violation of await axeViolations(page)) failures.push(`asking: ${violation}`);
@@ -552,7 +553,8 @@ const Checks = [
     }));
     failures.expect(!/Ctrl|Tab/.test(shown.instructions) && shown.instructions.includes('Entrée'),
                     `the instructions on a touch screen: ${escaped(shown.instructions)}`);
-    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Copier tout', 'Télécharger la transcription (.txt)'],
+    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Copier tout', 'Télécharger la transcription (.txt)',
+      'Copier le lien de ces réponses'],
                    'the buttons under the terminal');
     const fleet = [];
     for (let i = 0; i < 10; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
@@ -729,6 +731,7 @@ const Checks = [
     await open(page, address, '?program=carkinds');
     await nextRead(page);
     failures.equal(await page.$eval('[aria-pressed="true"]', (button) => button.dataset.program), 'carkinds', 'pressed');
+    await keys(page, '1'); // the question comes only once something is typed
     await page.click('[data-program="carfleet"]');
     await page.waitForSelector('#confirm[open]');
     await page.click('#confirm button[value="keep"]');
@@ -746,6 +749,8 @@ const Checks = [
     await page.click('#confirm-switch');
     await page.waitForFunction(() => window.vehicules.session().program === 'carfleet', Wait);
     failures.equal((await state(page)).url, '?program=carfleet', 'the address after switching');
+    await nextRead(page);
+    await keys(page, 'oui');
     await page.goBack();
     await page.waitForSelector('#confirm[open]');
     await page.click('#confirm-switch');
@@ -757,6 +762,80 @@ const Checks = [
     now = await state(page);
     failures.equal(now.status, 'Programme inconnu : « carsheeet »', 'an unknown program');
     failures.equal(now.program, null, 'a program started for an unknown name');
+  }],
+
+  ['leaving asks only once something was typed: another program, another page', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.click('[data-program="carkinds"]');
+    await page.waitForFunction(() => window.vehicules.session().program === 'carkinds', Wait);
+    failures.equal(await page.$eval('#confirm', (dialog) => dialog.open), false, 'asked with nothing typed');
+    await open(page, address, '?program=carsheet');
+    failures.equal(page.dialogs, [], 'the dialogs on leaving with nothing typed');
+    await nextRead(page);
+    await keys(page, 'Al');
+    await open(page, address, '?program=carsheet');
+    failures.equal(page.dialogs, ['beforeunload'], 'the dialogs on leaving with a line half typed');
+  }],
+
+  ['a link carries the program and the answers, and replays them on opening', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    const table = [
+      { program: 'carkinds', answers: ['1', 'Beta', '4', '9', '2000'] },
+      { program: 'carswitch', answers: ['1', 'Beta', '4', '9', '2000'] },
+      { program: 'carsheet', answers: ['Alpha', { end: true }, '7'] }, // an end of input at the age
+    ];
+    for (const { program, answers } of table) {
+      await open(page, address, `?program=${program}`);
+      for (const line of answers) {
+        await nextRead(page);
+        if (line.end) await ctrl(page, 'KeyD'); else await answer(page, line);
+      }
+      await nextRead(page);
+      const typed = await state(page);
+      await page.click('#copy-link');
+      const link = await page.evaluate(() => navigator.clipboard.readText());
+      await page.goto(link);
+      await page.waitForFunction(() => {
+        const session = window.vehicules.session();
+        return session?.replay.length === 0 && session.waiting && window.vehicules.drawn();
+      }, Wait);
+      const replayed = await state(page);
+      failures.equal(replayed.out, typed.out, `${program}: the output replayed from ${link}`);
+      failures.equal(replayed.screen, typed.screen, `${program}: the screen replayed`);
+      failures.equal([replayed.status, replayed.url], [typed.status, `?program=${program}`], `${program}: status and address`);
+    }
+  }],
+
+  ['a reload offers back the answers typed in the tab, and types them again', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await answer(page, '4');
+    await page.reload();
+    await nextRead(page);
+    const offer = await page.$eval('#offer', (element) => ({ hidden: element.hidden, text: element.textContent }));
+    failures.equal(offer, { hidden: false, text: '2 réponses avaient été tapées avant le rechargement de la page. Reprendre ces réponses' },
+                   'the offer');
+    await page.click('#offer button');
+    await page.waitForFunction(() => window.vehicules.session()?.replay.length === 0 && window.vehicules.session().waiting
+      && window.vehicules.session().runs >= 3, Wait);
+    await answer(page, '9');
+    failures.equal((await state(page)).out, nodeOutput('carsheet', 'Alpha\n4\n9\n'), 'the output after the reload');
+    failures.equal(await page.$eval('#offer', (element) => element.hidden), true, 'the offer once taken');
+  }],
+
+  ['the test hook is there only when a test asks for it', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const plain = await page.browser().newPage();
+    try {
+      await plain.goto(`${address}?program=carsheet`);
+      await plain.waitForFunction(() => document.getElementById('status').textContent.includes('attend'), Wait);
+      failures.equal(await plain.evaluate(() => typeof window.vehicules), 'undefined', 'the hook of a page no test asked');
+    } finally {
+      await plain.close();
+    }
   }],
 
   ['the lesson pane: what each program teaches, the sources as in the repository', async (page, address, failures) => {
@@ -800,7 +879,7 @@ const chromium = await launch(options.browser);
 let failed = 0;
 try {
   for (const [name, check] of Checks) {
-    const page = await chromium.browser.newPage();
+    const page = await testPage(chromium.browser);
     await page.setViewport(Desktop);
     const failures = new Failures();
     try {
