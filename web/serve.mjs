@@ -164,7 +164,7 @@ const server = createServer(async (request, response) => {
 });
 
 // The addresses a browser can open: for a wildcard, each of the machine's.
-function addresses(host, port) {
+function addresses(host) {
   if (host !== '0.0.0.0' && host !== '::') return [host.includes(':') ? `[${host}]` : host];
   const found = Object.values(networkInterfaces()).flat()
     .filter((address) => address.family === 'IPv4').map((address) => address.address);
@@ -174,7 +174,7 @@ function addresses(host, port) {
 // Which address the pupils' browsers can open, for a server started with
 // --host.
 function forPupils(host, port) {
-  const found = addresses(host, port).filter((address) => !address.startsWith('127.') && address !== '[::1]');
+  const found = addresses(host).filter((address) => !address.startsWith('127.') && address !== '[::1]');
   if (found.length === 0) {
     return 'cette adresse est celle de cette machine seule : les élèves ne peuvent pas l’ouvrir '
       + '(--host 0.0.0.0 sert tous les réseaux de la machine) / this address is this machine\'s alone: '
@@ -202,7 +202,7 @@ server.on('error', (error) => {
 
 server.listen(Number(values.port), values.host, () => {
   const { port } = server.address();
-  for (const address of addresses(values.host, port)) console.log(`http://${address}:${port}/`);
+  for (const address of addresses(values.host)) console.log(`http://${address}:${port}/`);
   if (process.argv.includes('--host') || process.argv.some((arg) => arg.startsWith('--host='))) {
     console.error(`serve.mjs : ${forPupils(values.host, port)}`);
   }

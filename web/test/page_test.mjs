@@ -618,6 +618,42 @@ const Checks = [
     await page.setViewport(Desktop);
   }],
 
+  ['Left, Right, Home, End and Delete edit the line; the program gets what is shown', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const { cols } = await state(page);
+    const Left = { key: 'ArrowLeft' };
+    const table = [
+      { name: 'a letter put back', keys: ['Bta', Left, Left, 'e'], brand: 'Beta' },
+      { name: 'Home, End, Delete', keys: ['Beta', { key: 'Home' }, 'X', { key: 'End' }, 'Y', { key: 'Home' }, { key: 'Delete' },
+        { key: 'ArrowRight' }, { key: 'ArrowRight' }, { key: 'Delete' }], brand: 'BeaY' },
+      { name: 'Backspace in the middle', keys: ['Gamma', Left, Left, { key: 'Backspace' }], brand: 'Gama' },
+      { name: 'wide characters', keys: ['漢字🚗', Left, Left, { key: 'Delete' }, 'a'], brand: '漢a🚗' },
+      { name: 'a wrapped line', keys: ['x'.repeat(cols), { key: 'Home' }, 'A', { key: 'End' }, 'Z'], brand: `A${'x'.repeat(cols)}Z` },
+      { name: 'Delete at the end, Left at the start', keys: ['ab', { key: 'Delete' }, { key: 'Home' }, Left, 'c'], brand: 'cab' },
+    ];
+    for (const { name, keys: typed, brand } of table) {
+      await open(page, address, '?program=carsheet');
+      await answer(page, ...typed);
+      const expected = `Marque = ${brand}`;
+      failures.equal(await screenLine(page, 1, expected), expected, `${name}: the echo`);
+      await finishCar(page);
+      failures.equal(shownBrand((await state(page)).out), brand, `${name}: the brand the program got`);
+    }
+  }],
+
+  ['Up and Down recall the answers given earlier in the run', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    const Up = { key: 'ArrowUp' };
+    const Down = { key: 'ArrowDown' };
+    await answer(page, 'Alpha');
+    await answer(page, Up, Down, '12', Up, Down);
+    await answer(page, Up, Up, Down, { key: 'Backspace' }, '3');
+    const { out, screen } = await state(page);
+    failures.equal(out, nodeOutput('carsheet', 'Alpha\n12\n13\n'), 'the output');
+    failures.equal(screen.slice(1, 4), ['Marque = Alpha', 'Age = 12', 'Puissance fiscale = 13'], 'the echo');
+  }],
+
   ['Ctrl+C without a selection interrupts', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
