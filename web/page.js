@@ -8,6 +8,8 @@ import { linkedAnswers, saved } from './replay.js';
 import * as words from './runstate.js';
 
 export const Programs = ['carsheet', 'carkinds', 'carswitch', 'carfleet'];
+// The terminal's text sizes, in CSS pixels.
+export const FontSizes = { smallest: 9, usual: 15, largest: 33 };
 
 const statusLine = document.getElementById('status');
 const explanationLine = document.getElementById('explanation');
@@ -54,8 +56,16 @@ function copy(text) {
 // that replays the answers typed (link() gives it); on a touch screen,
 // Enter and the end of input as buttons (send(data) types them), and
 // instructions that speak of no key a phone lacks.
-export function tools({ text, program, link, send }) {
+export function tools({ text, program, link, send, fontSize }) {
   const note = document.getElementById('tools-note');
+  for (const [id, step] of [['font-smaller', -2], ['font-larger', 2]]) {
+    document.getElementById(id).addEventListener('click', () => {
+      const size = fontSize(step);
+      document.getElementById('font-smaller').disabled = size <= FontSizes.smallest;
+      document.getElementById('font-larger').disabled = size >= FontSizes.largest;
+      note.textContent = `Texte du terminal : ${size} pixels.`;
+    });
+  }
   document.getElementById('copy-link').addEventListener('click', () => {
     const address = link();
     if (address === null) return;

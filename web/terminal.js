@@ -37,7 +37,7 @@ const PlainColour = '\x1b[0m';
 
 Terminal.strings.promptLabel = 'Réponses au programme : tapez, puis Entrée (Tab pour sortir du terminal)';
 Terminal.strings.tooMuchOutput = 'Trop de lignes à lire : voir la transcription du terminal';
-const terminal = new Terminal({ scrollback: Scrollback, fontSize: 15, allowProposedApi: true });
+const terminal = new Terminal({ scrollback: Scrollback, fontSize: page.FontSizes.usual, allowProposedApi: true });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.loadAddon(new Unicode11Addon()); // emoji two cells wide, as fonts draw them
@@ -393,6 +393,14 @@ page.tools({
   text: screenText,
   program: () => session?.program ?? null,
   link: () => (session === null ? null : linkTo(session.program, answersText(session.input))),
+  // The terminal's text made larger or smaller by `step` pixels; the rows
+  // are laid out again (the line editor writes a half typed line anew).
+  fontSize: (step) => {
+    const { smallest, largest } = page.FontSizes;
+    terminal.options.fontSize = Math.min(largest, Math.max(smallest, terminal.options.fontSize + step));
+    fit.fit();
+    return terminal.options.fontSize;
+  },
   send: (data) => {
     terminal.focus();
     typed(data);

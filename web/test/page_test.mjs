@@ -553,7 +553,7 @@ const Checks = [
     }));
     failures.expect(!/Ctrl|Tab/.test(shown.instructions) && shown.instructions.includes('Entrée'),
                     `the instructions on a touch screen: ${escaped(shown.instructions)}`);
-    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Copier tout', 'Télécharger la transcription (.txt)',
+    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Texte plus petit', 'Texte plus grand', 'Copier tout', 'Télécharger la transcription (.txt)',
       'Copier le lien de ces réponses'],
                    'the buttons under the terminal');
     const fleet = [];
@@ -860,6 +860,45 @@ const Checks = [
     failures.equal((await state(page)).out, nodeOutput('carsheet', 'Alpha\n4\n9\n'), 'the output after the reload');
     failures.equal(await page.$eval('#offer', (element) => element.hidden), true, 'the offer once taken');
   }],
+
+  ['dark theme and forced colours: no axe violation, the cursor seen; the text size; disabled buttons look so',
+    async (page, address, failures) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await open(page, address, '?program=carkinds');
+      await answer(page, '1');
+      const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      failures.equal(dark, 'rgb(27, 29, 32)', 'the page\'s background in the dark theme');
+      for (const violation of await axeViolations(page)) failures.push(`dark: ${violation}`);
+      const cdp = await page.createCDPSession(); // puppeteer knows no forced-colors
+      await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      const forced = await page.evaluate(() => {
+        const cursor = document.querySelector('#terminal .xterm-cursor');
+        const style = cursor === null ? null : getComputedStyle(cursor);
+        return {
+          adjust: getComputedStyle(document.querySelector('#terminal .xterm-screen')).forcedColorAdjust,
+          outline: style === null ? null : `${style.outlineStyle} ${style.outlineWidth}`,
+        };
+      });
+      failures.equal(forced, { adjust: 'none', outline: 'solid 2px' }, 'the terminal and its cursor under forced colours');
+      await cdp.send('Emulation.setEmulatedMedia', { features: [] });
+      await cdp.detach();
+      await page.emulateMediaFeatures([]);
+      const before = (await state(page)).cols;
+      await page.click('#font-larger');
+      await page.waitForFunction((cols) => window.vehicules.size().cols < cols, Wait, before).catch(() => {});
+      failures.expect((await state(page)).cols < before, 'a larger text leaves as many columns');
+      for (let time = 0; time < 10; ++time) await page.click('#font-smaller').catch(() => {});
+      const smallest = await page.$eval('#font-smaller', (button) => {
+        const style = getComputedStyle(button);
+        const other = getComputedStyle(document.getElementById('font-larger'));
+        return { disabled: button.disabled, opacity: style.opacity, cursor: style.cursor, enabled: other.opacity };
+      });
+      failures.equal(smallest, { disabled: true, opacity: '0.55', cursor: 'not-allowed', enabled: '1' }, 'the smallest size');
+      await page.focus('#terminal textarea');
+      await answer(page, 'Beta');
+      failures.equal((await state(page)).screen.slice(1, 4), ["Saisie d'une voiture :", 'Marque = Beta', 'Age ='],
+                     'the dialogue after the changes of size');
+    }],
 
   ['the test hook is there only when a test asks for it', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
