@@ -3,7 +3,7 @@
 // address (history API), the question before a run is thrown away, and the
 // lesson pane. terminal.js runs the programs and tells this module what
 // happens; nothing here fails.
-import { showLesson } from './lessons.js';
+import { reportLinks, showLesson, showPlace, showReport, showSource } from './lessons.js';
 import { linkedAnswers, saved } from './replay.js';
 import * as words from './runstate.js';
 
@@ -102,21 +102,34 @@ export function started(program) {
   document.getElementById('tools-note').textContent = '';
   document.getElementById('offer').hidden = true;
   document.getElementById('run-title').textContent = `Le programme ${program}`;
-  showLesson(document.getElementById('lesson'), program);
+  showLesson(lessonPane, program);
   for (const button of document.querySelectorAll('#programs button')) {
     button.setAttribute('aria-pressed', String(button.dataset.program === program));
   }
 }
 
-// The status while the run goes on (runstate.js says it).
-export function running(text) {
+const lessonPane = document.getElementById('lesson');
+
+// The status while the run goes on (runstate.js says it), and where the
+// program waits (worker.js's place, or [] while it does not).
+export function running(text, place) {
   statusLine.textContent = text;
+  showPlace(lessonPane, place);
+}
+
+// The report's "line N of FILE" in a row of the terminal's text: [{ start,
+// end, open() }], open() showing the line in the lesson pane.
+export function sourceLinks(text) {
+  return reportLinks(lessonPane, text).map(({ start, end, path, line }) => ({
+    start, end, open: () => showSource(lessonPane, path, line, true),
+  }));
 }
 
 // The run has ended with `text` as its status; with an exit status, the
 // French line on what it means, from the report on standard error.
 export function ended(text, status = null, report = '') {
   statusLine.textContent = text;
+  if (status !== 0 && report !== '') showReport(lessonPane, report); else showPlace(lessonPane, []);
   if (status !== null) {
     explanationLine.textContent = words.explanation(status, report);
     explanationLine.classList.toggle('failed', status !== 0);

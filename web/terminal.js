@@ -204,8 +204,10 @@ function unstartable(current, reason) {
 // The status line from the run's state.
 function showState(current) {
   if (current !== session || current.ended) return;
-  page.running(statusText(current.program, current.state.name, tail.endsDisplay(), current.reason));
+  page.running(statusText(current.program, current.state.name, tail.endsDisplay(), current.reason),
+               current.waiting ? current.place : []);
   transcript.schedule();
+  cursorInView(); // the status above the terminal may have changed its height
 }
 
 function finish(text, status = null) {
@@ -237,6 +239,7 @@ function received(worker, event) {
     draw();
     session.active = false;
     session.worker = null;
+    session.place = event.place ?? [];
     worker.terminate();
     handOver();
     if (!session.active) {
@@ -301,6 +304,7 @@ function start(program, replay = null) {
     given: null, // how much of it the run in progress was given
     queue: [],
     reason: '', // why the last run could not start
+    place: [], // where the program waits (worker.js)
     replay: replay === null ? [] : pieces(replay), // answers still to type
     status: null,
     out: stream(),
@@ -334,6 +338,15 @@ function drawn() {
 const hook = {
   start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
   offline: offlineState, loaded: () => page.Programs.every(isReady),
+  // Where `text` is on the screen: { row, column } of the screen, or null.
+  find: (text) => {
+    const buffer = terminal.buffer.active;
+    for (let row = 0; row < terminal.rows; ++row) {
+      const column = buffer.getLine(buffer.viewportY + row)?.translateToString(true).indexOf(text) ?? -1;
+      if (column >= 0) return { row, column };
+    }
+    return null;
+  },
   viewport: () => {
     const { viewportY, baseY, cursorY } = terminal.buffer.active;
     return { viewportY, baseY, cursorY };
@@ -385,6 +398,19 @@ function screenText() {
   const lines = allLines(terminal.buffer.active);
   return lines.length === 0 ? '' : `${lines.join('\n')}\n`;
 }
+
+// The failure report's "line N of FILE" are links to the source.
+terminal.registerLinkProvider({
+  provideLinks(y, callback) {
+    const text = terminal.buffer.active.getLine(y - 1)?.translateToString(true) ?? '';
+    const links = page.sourceLinks(text).map(({ start, end, open }) => ({
+      range: { start: { x: start + 1, y }, end: { x: end, y } },
+      text: text.slice(start, end),
+      activate: open,
+    }));
+    callback(links.length > 0 ? links : undefined);
+  },
+});
 
 terminal.onData(typed);
 terminal.onCursorMove(cursorInView);

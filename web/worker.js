@@ -17,8 +17,40 @@
 // the page), input (every byte typed), ends (the input offsets at which an
 // end of input was given, ascending, one per end), shown: { out, err } (bytes
 // to leave out) }.
-// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait' },
+// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait', place }
+// (place: where it waits, see waitingPlace),
 // { type: 'exit', status } or { type: 'abort', reason }.
+
+/* global stackSave, stackAlloc, stackRestore, UTF8ToString, convertFrameToPC, _vehicules_source_line,
+   _vehicules_function_name -- the glue script's, once it runs */
+
+// Where the program waits for a line: the frames of the read that found
+// none, innermost first, each { name, file, line }, by the failure report's
+// own lookups in the glue (the running module's name section and line
+// table). A frame the table cannot place is left out: with no table,
+// nothing is said.
+Error.stackTraceLimit = 64;
+const NameSize = 512;
+function waitingPlace() {
+  try {
+    const frames = new Error().stack.split('\n').filter((frame) => frame.includes('wasm-function['));
+    const top = stackSave();
+    const buffer = stackAlloc(NameSize);
+    const place = [];
+    for (const frame of frames) {
+      const pc = convertFrameToPC(frame);
+      const line = _vehicules_source_line(pc, buffer, NameSize);
+      if (line < 0) continue;
+      const file = UTF8ToString(buffer);
+      _vehicules_function_name(pc, buffer, NameSize);
+      place.push({ name: UTF8ToString(buffer), file, line });
+    }
+    stackRestore(top);
+    return place;
+  } catch {
+    return [];
+  }
+}
 
 // Output is handed to the page in batches: a message per write statement
 // would cost more than the program's work. A batch goes when it is full, when
@@ -75,7 +107,7 @@ self.onmessage = (event) => {
           return 0;
         }
         flush();
-        postMessage({ type: 'wait' });
+        postMessage({ type: 'wait', place: waitingPlace() });
         throw 'unwind';
       }
       const count = Math.min(into.length, limit - position);

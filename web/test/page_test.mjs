@@ -248,6 +248,30 @@ async function layout(page, failures, size, name) {
   return measures;
 }
 
+// The number of the first line of the repository's `path` that holds `text`.
+function sourceLine(path, text) {
+  return readFileSync(join(options.source, path), 'utf8').split('\n').findIndex((line) => line.includes(text)) + 1;
+}
+
+// What the lesson pane lists where the program waits or failed.
+function placeShown(page) {
+  return page.$eval('#lesson-place', (box) => (box.hidden ? null
+    : [...box.querySelectorAll('li')].map((item) => item.textContent)));
+}
+
+// The source line highlighted in the lesson pane: its text, its file, and
+// whether its source has the focus.
+function highlighted(page) {
+  return page.evaluate(() => {
+    const row = document.querySelector('#lesson-sources .at');
+    return row === null ? null : {
+      text: row.textContent,
+      path: row.closest('details').dataset.path,
+      focused: document.activeElement === row.closest('pre'),
+    };
+  });
+}
+
 // Waits until the page has every program's files, and has handed them to
 // its service worker where there is one.
 async function allLoaded(page) {
@@ -899,6 +923,91 @@ const Checks = [
       failures.equal((await state(page)).screen.slice(1, 4), ["Saisie d'une voiture :", 'Marque = Beta', 'Age ='],
                      'the dialogue after the changes of size');
     }],
+
+  ['while a program waits, the lesson pane shows the read and its callers, from the running module\'s line table',
+    async (page, address, failures) => {
+      const table = [
+        { program: 'carsheet', answers: [], frames: [
+          ['edition_statique::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['main', 'programs/carsheet/carsheet.cpp', 'V->Saisie()']] },
+        { program: 'carkinds', answers: [], frames: [['main', 'programs/carkinds/carkinds.cpp', 'ReadIntegerLine(Code)']] },
+        { program: 'carkinds', answers: ['1', 'Beta', '4', '9'], frames: [
+          ['edition_statique::TUtilitaire::Saisie', 'vehicles/uvoitureutilitaire.cpp', 'ReadIntegerLine(Cubage)'],
+          ['main', 'programs/carkinds/carkinds.cpp', 'VU->Saisie()']] },
+        // Dispatched on the object's class: a utility vehicle's Saisie asks
+        // through the car's, a car's asks itself.
+        { program: 'carswitch', answers: ['1'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['edition_virtuelle::TUtilitaire::Saisie', 'vehicles/uvoitureutilitaire.cpp', 'TVoiture::Saisie()'],
+          ['main', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+        { program: 'carswitch', answers: ['0', 'Gamma'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+          ['main', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+        { program: 'carfleet', answers: ['oui', '0'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['main', 'programs/carfleet/carfleet.cpp', 'V->Saisie()']] },
+      ];
+      for (const { program, answers, frames } of table) {
+        await open(page, address, `?program=${program}`);
+        for (const line of answers) await answer(page, line);
+        await nextRead(page);
+        const expected = frames.map(([name, path, text]) => `${name}, ligne ${sourceLine(path, text)} de ${path}`);
+        const at = `${program} after ${escaped(answers)}`;
+        failures.equal(await placeShown(page), expected, `${at}: the frames`);
+        failures.expect((await highlighted(page))?.text.includes(frames[0][2]), `${at}: the read is not highlighted`);
+        await page.click('#lesson-place li:last-child button');
+        const last = await highlighted(page);
+        failures.expect(last?.text.includes(frames[frames.length - 1][2]) && last.focused,
+                        `${at}: the last caller's link shows ${escaped(last)}`);
+      }
+      await page.focus('#terminal textarea');
+      await answer(page, 'Delta');
+      failures.equal(await page.$eval('#lesson-place', (box) => box.hidden), false, 'the place at the next question');
+    }],
+
+  ['a failure report\'s "line N of FILE" are links to the source, in the pane and in the terminal', async (page, address, failures) => {
+    const table = [
+      { program: 'carsheet', answers: ['Alpha', 'abc'], named: [
+        ['uvoiture.cpp', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+        ['carsheet.cpp', 'programs/carsheet/carsheet.cpp', 'V->Saisie()']] },
+      { program: 'carkinds', answers: ['1', 'Beta', '4', '9', 'abc'], named: [
+        ['uvoitureutilitaire.cpp', 'vehicles/uvoitureutilitaire.cpp', 'ReadIntegerLine(Cubage)'],
+        ['carkinds.cpp', 'programs/carkinds/carkinds.cpp', 'VU->Saisie()']] },
+      { program: 'carswitch', answers: ['1', 'Beta', 'x'], named: [
+        ['uvoiture.cpp', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+        ['uvoitureutilitaire.cpp', 'vehicles/uvoitureutilitaire.cpp', 'TVoiture::Saisie()'],
+        ['carswitch.cpp', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+      { program: 'carfleet', answers: ['oui', 'un'], named: [
+        ['carfleet.cpp', 'programs/carfleet/carfleet.cpp', 'ReadIntegerLine(Code)']] },
+    ];
+    for (const { program, answers, named } of table) {
+      await open(page, address, `?program=${program}`);
+      for (const line of answers) await answer(page, line);
+      await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
+      const expected = named.map(([file, path, text]) => {
+        const line = sourceLine(path, text);
+        return `line ${line} of ${file} : ligne ${line} de ${path}`;
+      });
+      failures.equal(await placeShown(page), expected, `${program}: the lines the report names`);
+      failures.expect((await highlighted(page))?.text.includes(named[0][2]), `${program}: the failing line is not highlighted`);
+      // The last one, clicked in the terminal.
+      const [file, , text] = named[named.length - 1];
+      const quoted = `line ${sourceLine(named[named.length - 1][1], text)} of ${file}`;
+      const spot = await page.evaluate((words) => window.vehicules.find(words), quoted);
+      failures.expect(spot !== null, `${program}: ${escaped(quoted)} is not on the screen`);
+      if (spot === null) continue;
+      const point = await page.$eval('#terminal .xterm-screen', (screen, { row, column }) => {
+        const box = screen.getBoundingClientRect();
+        const { rows, cols } = window.vehicules.size();
+        return { x: box.left + (column + 3.5) * box.width / cols, y: box.top + (row + 0.5) * box.height / rows };
+      }, spot);
+      await page.mouse.move(point.x, point.y);
+      await new Promise((resolve) => { setTimeout(resolve, 100); });
+      await page.mouse.click(point.x, point.y);
+      const shown = await highlighted(page);
+      failures.expect(shown?.text.includes(text) && shown.focused, `${program}: a click on ${escaped(quoted)} shows ${escaped(shown)}`);
+    }
+  }],
 
   ['the test hook is there only when a test asks for it', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
