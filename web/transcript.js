@@ -3,12 +3,17 @@
 // a prompt while the program waits for an answer, so that a screen reader
 // reads each question and result as it comes. The terminal's own rows stay
 // hidden from assistive technology; this region stands in for them. It keeps
-// the last lines only (Kept), so a long listing costs bounded memory. The
+// the last lines only (Kept), so a long listing costs bounded memory, and
+// then says so in its first entry (the terminal, its copy and its download
+// keep the whole run). The
 // text of a prompt's line is completed silently as the answer is typed: a
 // screen reader echoes the keys itself. Nothing here fails.
 import { lineRows, lineStart, lineText } from './rows.js';
 
 const Kept = 400;
+export const CutText = `Transcription : les ${Kept} dernières lignes du terminal. Les précédentes sont dans le `
+  + 'terminal lui-même (glisser ou faire défiler vers le haut), dans « Copier tout » et dans la transcription '
+  + 'téléchargée.';
 
 export class Transcript {
   #terminal;
@@ -77,7 +82,16 @@ export class Transcript {
     const entry = document.createElement('p');
     entry.textContent = text === '' ? '\u00a0' : text;
     this.#element.append(entry);
-    while (this.#element.childElementCount > Kept) this.#element.firstElementChild.remove();
+    if (this.#element.childElementCount > Kept) {
+      let note = this.#element.firstElementChild;
+      if (!note.classList.contains('cut')) {
+        note = document.createElement('p');
+        note.className = 'cut';
+        note.textContent = CutText;
+        this.#element.prepend(note);
+      }
+      while (this.#element.childElementCount > Kept + 1) note.nextElementSibling.remove();
+    }
     return entry;
   }
 }

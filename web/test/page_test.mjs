@@ -409,6 +409,21 @@ const Checks = [
     failures.expect(after.some((name) => name.startsWith('carsheet a fini')), 'the final wait is not in the tree');
   }],
 
+  ['screen reader: past 400 lines the transcript says where it starts', async (page, address, failures) => {
+    await open(page, address, '?program=carfleet');
+    await nextRead(page);
+    const fleet = [];
+    for (let i = 0; i < 80; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
+    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+      && document.getElementById('transcript').textContent.includes('Somme des taxes'), Wait);
+    const entries = await page.$$eval('#transcript p', (all) => all.map((entry) => entry.textContent));
+    failures.expect(entries[0].startsWith('Transcription : les 400 dernières lignes du terminal.'),
+                    `the first entry: ${escaped(entries[0])}`);
+    failures.equal(entries.length, 401, 'the entries: the note and 400 lines');
+    failures.expect(entries[entries.length - 1].startsWith('Somme des taxes'), `the last line: ${escaped(entries.slice(-1))}`);
+  }],
+
   ['axe: no WCAG 2.1 A or AA violation, running and after a failure', async (page, address, failures) => {
     await open(page, address, '?program=carkinds');
     await answer(page, '1');
