@@ -170,7 +170,9 @@ function run() {
   current.state.move(isReady(current.program) ? 'running' : 'loading');
   programFiles(current.program).then((files) => {
     if (session !== current || current.runs !== runs || current.ended) return;
-    const worker = new Worker(files.worker);
+    const worker = current.spare ?? new Worker(files.worker);
+    current.spare = null;
+    current.files = files;
     current.worker = worker;
     worker.onmessage = (message) => received(worker, message.data);
     worker.onerror = (error) => {
@@ -210,10 +212,17 @@ function showState(current) {
   cursorInView(); // the status above the terminal may have changed its height
 }
 
+// The run's workers stopped: the one running, and the one started ahead.
+function stopWorkers(current) {
+  current.worker?.terminate();
+  current.spare?.terminate();
+  current.spare = null;
+}
+
 function finish(text, status = null) {
   draw();
   session.active = false;
-  session.worker?.terminate();
+  stopWorkers(session);
   session.state.move('ended');
   page.ended(text, status, decoder.decode(session.err.record));
   transcript.schedule();
@@ -244,6 +253,8 @@ function received(worker, event) {
     handOver();
     if (!session.active) {
       session.state.move('waiting');
+      // The next run's worker, started while the user types.
+      session.spare ??= new Worker(session.files.worker);
       replayNext();
     }
     break;
@@ -290,7 +301,7 @@ function typedSomething() {
 // into it, if given.
 function start(program, replay = null) {
   if (session !== null && !session.ended) {
-    session.worker?.terminate();
+    stopWorkers(session);
     session.state.move('ended');
   }
   drawing.chunks = [];
@@ -305,6 +316,8 @@ function start(program, replay = null) {
     queue: [],
     reason: '', // why the last run could not start
     place: [], // where the program waits (worker.js)
+    files: null, // what its runs start with (loader.js)
+    spare: null, // a worker started ahead for the next run
     replay: replay === null ? [] : pieces(replay), // answers still to type
     status: null,
     out: stream(),

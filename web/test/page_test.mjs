@@ -279,6 +279,44 @@ async function allLoaded(page) {
 }
 
 const Checks = [
+  ['measure: requests per Enter after the first load, Enter to the next question at line 400 of a dialogue',
+    async (page, _address, failures) => {
+      const site = await countingSite();
+      try {
+        await open(page, site.address, '?program=carfleet');
+        await nextRead(page);
+        await allLoaded(page);
+        const lines = [];
+        for (let i = 0; lines.length < 395; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
+        await paste(page, `${lines.join('\n')}\n`);
+        await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn(), Wait);
+        const before = site.requests();
+        const times = [];
+        for (let i = 0; times.length < 25; ++i) {
+          for (const line of ['oui', '0', `Typed${i}`, '7', '8']) {
+            if (times.length === 25) break;
+            await keys(page, line);
+            const count = await page.evaluate(() => window.vehicules.session().out.count);
+            const started = Date.now();
+            await keys(page, { key: 'Enter' });
+            await page.waitForFunction((out) => {
+              const session = window.vehicules.session();
+              return session.out.count > out && session.waiting && window.vehicules.drawn();
+            }, { timeout: 20000, polling: 'raf' }, count);
+            times.push(Date.now() - started);
+          }
+        }
+        const requests = site.requests() - before;
+        failures.equal(requests, 0, 'requests for 25 Enters');
+        times.sort((a, b) => a - b);
+        console.log(`  measure: ${requests} requests to the server in ${times.length} Enters after the first load; `
+                    + `Enter to the next question at lines 396 to 420 of a carfleet dialogue: median `
+                    + `${times[Math.floor(times.length / 2)]} ms, from ${times[0]} to ${times[times.length - 1]} ms`);
+      } finally {
+        site.stop();
+      }
+    }],
+
   ['the server stopped mid-run: the next Enter still runs the program, exact bytes; no request per Enter',
     async (page, _address, failures) => {
       const site = await countingSite();
