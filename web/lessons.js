@@ -1,7 +1,10 @@
 // The lesson pane: for each program, what it teaches, and the source of its
 // main routine and of the classes it uses, as the build copied them from the
-// repository (sources.js, made by assemble_sources.mjs). A file the build did
-// not copy is left out of the pane; nothing here fails.
+// repository (sources.js, made by assemble_sources.mjs). It points at the
+// running code: where the program waits for a line (the routines and lines
+// the running module's line table gives, see worker.js), and the lines a
+// failure report names, each a link to its line in the source. A file the
+// build did not copy is left out of the pane; nothing here fails.
 import sources from './sources.js';
 
 // The line of each file that a lesson points at.
@@ -14,10 +17,12 @@ const Vehicle = ['vehicles/uvoiture.h', 'vehicles/uvoiture.cpp'];
 const Utility = ['vehicles/uvoitureutilitaire.h', 'vehicles/uvoitureutilitaire.cpp'];
 const Edition = ['vehicles/edition.h'];
 
+// The tax lines are quoted as the programs write them (two blanks after
+// the sign); the pane keeps blanks as they are.
 const TaxLesson = 'Avec les mêmes réponses, 1, Beta, 4, 9 et 2000 (un utilitaire de 4 ans, 9 chevaux, '
-  + '2000 de cubage), carkinds écrit « Taxe = 2.9000000000000000E+002 » : 290 = 4 × 5 + 9 × 30, la taxe '
+  + '2000 de cubage), carkinds écrit « Taxe =  2.9000000000000000E+002 » : 290 = 4 × 5 + 9 × 30, la taxe '
   + 'de la voiture, car l’appel Taxe() dans l’affichage de la voiture est lié une fois pour toutes. '
-  + 'carswitch écrit « Taxe = 3.1000000000000000E+002 » : 310 = 290 + 2000 × 0,01, la taxe de '
+  + 'carswitch écrit « Taxe =  3.1000000000000000E+002 » : 310 = 290 + 2000 × 0,01, la taxe de '
   + 'l’utilitaire, car le même appel y est choisi selon la classe de l’objet.';
 
 export const Lessons = {
@@ -66,13 +71,128 @@ function sourceView(path, open) {
   const code = document.createElement('code');
   const lines = sources[path].split('\n');
   lines.forEach((line, index) => {
-    const row = Marks[path]?.test(line) ? document.createElement('mark') : document.createTextNode('');
+    const row = document.createElement(Marks[path]?.test(line) ? 'mark' : 'span');
     row.textContent = index + 1 < lines.length ? `${line}\n` : line;
+    row.dataset.line = String(index + 1);
     code.append(row);
   });
   pre.append(code);
   details.append(summary, pre);
+  details.dataset.path = path;
   return details;
+}
+
+// The path of the pane's source that `file` names: a path that ends with
+// it, or a base name (as the report writes it); null when the pane has none.
+function shownPath(pane, file) {
+  const paths = [...pane.querySelectorAll('#lesson-sources details')].map((details) => details.dataset.path);
+  return paths.find((path) => file === path || file.endsWith(`/${path}`))
+    ?? paths.find((path) => path.slice(path.lastIndexOf('/') + 1) === file) ?? null;
+}
+
+// Opens `path` in the pane at `line`, which is highlighted (the one line
+// highlighted so); with `focus`, the source takes the focus and comes into
+// sight.
+export function showSource(pane, path, line, focus = false) {
+  const details = pane.querySelector(`#lesson-sources details[data-path="${path}"]`);
+  const row = details?.querySelector(`[data-line="${line}"]`);
+  if (row === null || row === undefined) return;
+  for (const old of pane.querySelectorAll('#lesson-sources .at')) old.classList.remove('at');
+  details.open = true;
+  row.classList.add('at');
+  const pre = details.querySelector('pre');
+  pre.scrollTop = row.offsetTop - pre.offsetTop - pre.clientHeight / 3;
+  if (focus) {
+    pre.focus();
+    details.scrollIntoView({ block: 'nearest' });
+  }
+}
+
+// A routine's name as the name section has it (mangled), as a reader of the
+// source knows it: Namespace::Class::Routine.
+export function routine(name) {
+  if (name === '__original_main' || name === '__main_argc_argv') return 'main';
+  const nested = name.startsWith('_ZN');
+  if (!nested && !/^_Z\d/.test(name)) return name;
+  const parts = [];
+  let at = nested ? 3 : 2;
+  for (;;) {
+    const digits = /^\d+/.exec(name.slice(at));
+    if (digits === null) break;
+    at += digits[0].length;
+    parts.push(name.slice(at, at + Number(digits[0])));
+    at += Number(digits[0]);
+    if (!nested) break;
+  }
+  return parts.length === 0 ? name : parts.join('::');
+}
+
+// A button that shows `path` at `line` in the pane, and takes the focus there.
+function sourceLink(pane, text, path, line) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'source-link';
+  button.textContent = text;
+  button.addEventListener('click', () => showSource(pane, path, line, true));
+  return button;
+}
+
+// Where the program waits: `place` as worker.js gives it, innermost first.
+// The frames in the pane's sources are listed, each a link, and the
+// innermost is highlighted; none (or no table): nothing is said.
+export function showPlace(pane, place) {
+  const box = pane.querySelector('#lesson-place');
+  const frames = (place ?? []).map((frame) => ({ ...frame, path: shownPath(pane, frame.file) }))
+    .filter((frame) => frame.path !== null);
+  if (frames.length === 0) {
+    box.replaceChildren();
+    box.hidden = true;
+    return;
+  }
+  const title = document.createElement('p');
+  title.textContent = 'Le programme attend une ligne dans cette lecture, appelée par les suivantes :';
+  const list = document.createElement('ol');
+  for (const frame of frames) {
+    const item = document.createElement('li');
+    item.append(sourceLink(pane, `${routine(frame.name)}, ligne ${frame.line} de ${frame.path}`, frame.path, frame.line));
+    list.append(item);
+  }
+  box.replaceChildren(title, list);
+  box.hidden = false;
+  showSource(pane, frames[0].path, frames[0].line);
+}
+
+// The lines a failure report names ("line N of FILE"), each a link to the
+// source; the first is highlighted.
+export function showReport(pane, report) {
+  const box = pane.querySelector('#lesson-place');
+  const named = [...report.matchAll(/line (\d+) of (\S+)/g)]
+    .map(([, line, file]) => ({ line: Number(line), file, path: shownPath(pane, file) }))
+    .filter((frame) => frame.path !== null);
+  if (named.length === 0) {
+    box.replaceChildren();
+    box.hidden = true;
+    return;
+  }
+  const title = document.createElement('p');
+  title.textContent = 'Le rapport d’erreur nomme ces lignes du code, de l’erreur au programme principal :';
+  const list = document.createElement('ol');
+  for (const { line, file, path } of named) {
+    const item = document.createElement('li');
+    item.append(sourceLink(pane, `line ${line} of ${file} : ligne ${line} de ${path}`, path, line));
+    list.append(item);
+  }
+  box.replaceChildren(title, list);
+  box.hidden = false;
+  showSource(pane, named[0].path, named[0].line);
+}
+
+// What in the terminal's row `text` is a report's "line N of FILE" the pane
+// can show: [{ start, end (indexes in text, end excluded), path, line }].
+export function reportLinks(pane, text) {
+  return [...text.matchAll(/line (\d+) of (\S+)/g)].map((match) => ({
+    start: match.index, end: match.index + match[0].length, line: Number(match[1]), path: shownPath(pane, match[2]),
+  })).filter((link) => link.path !== null);
 }
 
 // Fills the pane's heading, text and sources for `program`.
@@ -87,4 +207,5 @@ export function showLesson(pane, program) {
   }));
   const files = lesson.files.filter((path) => path in sources);
   pane.querySelector('#lesson-sources').replaceChildren(...files.map((path, index) => sourceView(path, index === 0)));
+  showPlace(pane, []);
 }

@@ -15,9 +15,26 @@
 const Csi = '\x1b[';
 const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
 
-// How a character of the line is shown: Ctrl-Z as ^Z, the rest as it is.
+// How a character of the line is shown: Ctrl-Z as ^Z, a C1 control
+// (U+0080 to U+009F, which a terminal would obey) by its code, as <U+009B>;
+// the rest as it is.
 function shown(text) {
-  return text.replaceAll('\x1a', '^Z');
+  return text.replace(/[\x1a\u0080-\u009f]/g, (control) => (control === '\x1a' ? '^Z'
+    : `<U+${control.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')}>`));
+}
+
+// What a key that moves or edits sends (an arrow, Home, End, Delete,
+// Escape, Alt with a key): one escape sequence alone. A paste that starts
+// with ESC is text, whose controls are left out of the line as typed ones
+// are.
+const keySequence = /^\x1b(?:\[[0-9;]*[~A-Za-z]|O[A-Za-z]|[^[O]?)$/;
+const Keys = {
+  '\x1b[D': 'left', '\x1b[C': 'right', '\x1b[A': 'up', '\x1b[B': 'down',
+  '\x1b[H': 'home', '\x1b[1~': 'home', '\x1b[F': 'end', '\x1b[4~': 'end', '\x1b[3~': 'delete',
+};
+
+export function isKey(data) {
+  return keySequence.test(data);
 }
 
 // Whether what follows `index` in a paste ends the line before any Backspace.
@@ -31,6 +48,14 @@ export class LineEditor {
   #terminal;
   #handlers;
   #line = '';
+  // Where the cursor is in #line (an index at a character's boundary).
+  #at = 0;
+  // The lines handed over in this run (Up and Down recall them), the one
+  // recalled (its index; the count: none), and the line being typed before
+  // the first Up.
+  #history = [];
+  #recalled = 0;
+  #draft = '';
   // Where the echo of the line starts: { marker, x } once read from the
   // terminal, a token while that waits for the terminal, null before the
   // line's first character.
@@ -53,6 +78,10 @@ export class LineEditor {
   // A new run on a cleared screen: nothing typed, nothing waiting.
   reset() {
     this.#line = '';
+    this.#at = 0;
+    this.#history = [];
+    this.#recalled = 0;
+    this.#draft = '';
     this.#setAnchor(null);
     this.#overwritten = false;
     this.#queue = [];
@@ -87,11 +116,17 @@ export class LineEditor {
   // What the terminal reports as typed or pasted (a paste arrives at once,
   // each line end as CR).
   typed(data) {
-    if (data.startsWith('\x1b')) return; // keys that move, not text
+    if (isKey(data)) {
+      this.#key(data);
+      return;
+    }
     let echo = '';
+    let edited = false; // typed before the end of the line: written again
     const flush = () => {
       if (echo !== '') this.#send(echo);
       echo = '';
+      if (edited) this.#refresh();
+      edited = false;
     };
     let index = 0;
     for (const character of data) {
@@ -99,6 +134,8 @@ export class LineEditor {
       switch (character) {
       case '\r':
       case '\n':
+        flush();
+        this.#toEnd();
         echo += '\r\n';
         this.#handOver('\n');
         break;
@@ -108,12 +145,16 @@ export class LineEditor {
         this.#erase();
         break;
       case '\x04':
+        flush();
+        this.#toEnd();
         this.#handOver('');
         break;
       case '\x03':
         flush();
+        this.#toEnd();
         this.#send('^C\r\n');
         this.#line = '';
+        this.#at = 0;
         this.#setAnchor(null);
         this.#handlers.interrupt();
         return;
@@ -126,16 +167,72 @@ export class LineEditor {
             flush();
             this.#startLine(); // a line that ends later in the same paste needs no start
           }
-          this.#line += character;
-          echo += shown(character);
+          if (this.#at < this.#line.length) {
+            this.#line = this.#line.slice(0, this.#at) + character + this.#line.slice(this.#at);
+            edited = true;
+          } else {
+            this.#line += character;
+            echo += shown(character);
+          }
+          this.#at += character.length;
         }
       }
     }
     flush();
   }
 
+  // A key that edits the line: Left, Right, Home, End, Delete, Up and
+  // Down (other keys do nothing).
+  #key(data) {
+    const name = Keys[data.replace(/^\x1bO/, '\x1b[')];
+    if (name === undefined || this.#anchor === null && this.#line === '' && name !== 'up') return;
+    const pieces = [...graphemes.segment(this.#line)].map((piece) => piece.index);
+    const before = pieces.filter((index) => index < this.#at).pop() ?? 0;
+    const after = pieces.find((index) => index > this.#at) ?? this.#line.length;
+    switch (name) {
+    case 'left': this.#at = before; break;
+    case 'right': this.#at = after; break;
+    case 'home': this.#at = 0; break;
+    case 'end': this.#at = this.#line.length; break;
+    case 'delete':
+      if (this.#at === this.#line.length) return;
+      this.#line = this.#line.slice(0, this.#at) + this.#line.slice(after);
+      break;
+    case 'up':
+    case 'down': {
+      const to = this.#recalled + (name === 'up' ? -1 : 1);
+      if (to < 0 || to > this.#history.length) return;
+      if (this.#recalled === this.#history.length) this.#draft = this.#line;
+      this.#recalled = to;
+      this.#line = to === this.#history.length ? this.#draft : this.#history[to];
+      this.#at = this.#line.length;
+      if (this.#anchor === null) this.#startLine();
+      break;
+    }
+    }
+    this.#refresh();
+  }
+
+  // The cursor to the line's end, before the line is handed over.
+  #toEnd() {
+    if (this.#at === this.#line.length) return;
+    this.#at = this.#line.length;
+    this.#refresh();
+  }
+
+  // The line written again from where it began, the cursor at its place.
+  #refresh() {
+    const before = shown(this.#line.slice(0, this.#at));
+    const after = shown(this.#line.slice(this.#at));
+    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(before, after, ''));
+  }
+
   #handOver(ending) {
     const text = this.#line;
+    if (ending === '\n' && text !== '') this.#history.push(text);
+    this.#recalled = this.#history.length;
+    this.#draft = '';
+    this.#at = 0;
     this.#line = '';
     this.#setAnchor(null);
     this.#overwritten = false;
@@ -166,47 +263,104 @@ export class LineEditor {
   // in the middle of it.
   #reprint() {
     this.#overwritten = false;
-    const text = shown(this.#line);
+    const before = shown(this.#line.slice(0, this.#at));
+    const after = shown(this.#line.slice(this.#at));
+    this.#send(() => this.#onNewRow(this.#terminal.buffer.active.cursorX === 0 ? '' : '\r\n', before, after));
+  }
+
+  // The writes that start the line again after `start` (a line end, or
+  // nothing) and show it there, the cursor between `before` and `after`.
+  #onNewRow(start, before, after) {
     const pending = {};
     this.#setAnchor(pending);
-    this.#send(() => [this.#terminal.buffer.active.cursorX === 0 ? '' : '\r\n', () => {
+    return [start, () => {
       if (this.#anchor === pending) this.#setAnchor(this.#cursor());
-      return [text];
-    }]);
+      return this.#between(before, after);
+    }];
+  }
+
+  // The writes of `before` and `after` from the cursor, which then goes
+  // back to the end of `before`.
+  #between(before, after) {
+    if (after === '') return [before];
+    let middle = null;
+    return [before, () => {
+      middle = this.#cursor();
+      return [after, () => {
+        const buffer = this.#terminal.buffer.active;
+        const row = middle.marker.line - buffer.baseY;
+        const past = middle.x >= this.#terminal.cols; // the row was full: the next one's start
+        const moves = middle.marker.isDisposed || row < 0 ? [] : [`${Csi}${row + (past ? 2 : 1)};${past ? 1 : middle.x + 1}H`];
+        middle.marker.dispose();
+        return moves;
+      }];
+    }];
   }
 
   #erase() {
-    if (this.#line === '') return;
-    const kept = [...graphemes.segment(this.#line)].slice(0, -1).map((piece) => piece.segment).join('');
-    this.#line = kept;
-    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(shown(kept)));
+    if (this.#at === 0) return;
+    const head = this.#line.slice(0, this.#at);
+    const kept = [...graphemes.segment(head)].slice(0, -1).map((piece) => piece.segment).join('');
+    const removed = head.slice(kept.length);
+    const tail = this.#line.slice(this.#at);
+    this.#line = kept + tail;
+    this.#at = kept.length;
+    if (this.#overwritten) this.#reprint();
+    else this.#send(() => this.#redraw(shown(kept), shown(tail), tail === '' ? shown(removed) : ''));
+  }
+
+  // The writes that take back `removed`, the end of the line just before the
+  // cursor, when its cells can be told: printable ASCII (one cell a
+  // character), or one character of the cell before the cursor; and on the
+  // cursor's row. Null otherwise.
+  #takeBack(removed) {
+    const buffer = this.#terminal.buffer.active;
+    const x = buffer.cursorX;
+    let width = removed.length;
+    if (!/^[\x20-\x7e]+$/.test(removed)) {
+      if ([...removed].length !== 1 || removed === '\t' || x === 0) return null;
+      const cells = buffer.getLine(buffer.baseY + buffer.cursorY);
+      const before = cells?.getCell(x - 1);
+      if (before === undefined) return null;
+      width = before.getWidth() === 0 ? 2 : before.getWidth();
+      if (width === 2 && cells.getCell(x - 2)?.getChars() !== removed) return null;
+      if (width === 1 && before.getChars() !== removed) return null;
+    }
+    if (width > x) return null;
+    if (width < x || !buffer.getLine(buffer.baseY + buffer.cursorY)?.isWrapped) return [`${Csi}${x - width + 1}G${Csi}K`];
+    // The row becomes empty: erasing it ends the line's wrapping there, so
+    // the cursor goes back past the end of the row above, by writing its
+    // last character again, where the next character wraps as before.
+    const last = buffer.getLine(buffer.baseY + buffer.cursorY - 1)?.getCell(this.#terminal.cols - 1);
+    if (last === undefined || last.getWidth() !== 1) return null;
+    return [`${Csi}1G${Csi}K${Csi}A${Csi}${this.#terminal.cols}G${last.getChars()}`];
   }
 
   // The writes that put the cursor back where the line began, erase from
-  // there, and show `text` in its place.
-  #redraw(text) {
+  // there, and show the line in its place, the cursor between `before` and
+  // `after`; `removed` is what was just taken off its end (or '').
+  #redraw(before, after, removed) {
     const anchor = this.#anchor;
     if (anchor?.marker === undefined) return [];
     const buffer = this.#terminal.buffer.active;
     const row = anchor.marker.line - buffer.baseY;
     if (anchor.marker.isDisposed || row < 0) {
-      // The start is above the screen: the line again, on a row of its own.
-      const pending = {};
-      this.#setAnchor(pending);
-      return ['\r\n', () => {
-        if (this.#anchor === pending) this.#setAnchor(this.#cursor());
-        return [text];
-      }];
+      // The start is above the screen: the end of the line is taken back
+      // where it is, when its cells can be told.
+      const back = removed === '' ? null : this.#takeBack(removed);
+      if (back !== null) return back;
+      // Else the line again, on a row of its own.
+      return this.#onNewRow('\r\n', before, after);
     }
     const cols = this.#terminal.cols;
-    if (anchor.x < cols) return [`${Csi}${row + 1};${anchor.x + 1}H${Csi}J${text}`];
+    if (anchor.x < cols) return [`${Csi}${row + 1};${anchor.x + 1}H${Csi}J`, ...this.#between(before, after)];
     // The line starts just past a full row: the cursor can only get there by
     // writing that row's last character again.
     let column = cols - 1;
     const cells = buffer.getLine(anchor.marker.line);
     let cell = cells.getCell(column);
     if (cell.getWidth() === 0 && column > 0) cell = cells.getCell(--column);
-    return [`${Csi}${row + 1};${column + 1}H${Csi}J${cell.getChars() || ' '}${text}`];
+    return [`${Csi}${row + 1};${column + 1}H${Csi}J${cell.getChars() || ' '}`, ...this.#between(before, after)];
   }
 
   // Hands a write to the terminal in order. A step (a function) runs once

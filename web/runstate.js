@@ -1,7 +1,59 @@
-// What the page says about a run, in the programs' language: the status
-// while it goes on, the short explanation of a failure beside the exit
-// status, and whether the program waits for its last line. Pure functions of
-// what the program wrote; nothing here fails.
+// A run's state and what the page says about it, in the programs'
+// language: the status while it goes on, the short explanation of a failure
+// beside the exit status, and whether the program waits for its last line
+// (pure functions of what the program wrote). Nothing here fails.
+
+// The states of a run and the moves between them:
+//   loading      its files are fetched (the first run of a program only);
+//   running      the program computes over the input it was given;
+//   waiting      it has read all of it and waits for a line;
+//   unstartable  its files could not be had: the input is kept, and the
+//                next line handed over tries again (loading);
+//   ended        it exited, failed or was interrupted, or another run
+//                took its place.
+const Moves = {
+  loading: ['running', 'unstartable', 'ended'],
+  running: ['waiting', 'loading', 'unstartable', 'ended'],
+  waiting: ['running', 'loading', 'ended'],
+  unstartable: ['loading', 'running', 'ended'],
+  ended: [],
+};
+
+export class RunState {
+  #name = 'loading';
+  #changed;
+
+  // changed(name) is called after each move.
+  constructor(changed) {
+    this.#changed = changed;
+  }
+
+  get name() {
+    return this.#name;
+  }
+
+  // Moves to `name` if the machine allows it from where it is; says whether
+  // it did.
+  move(name) {
+    if (!Moves[this.#name].includes(name)) return false;
+    this.#name = name;
+    this.#changed(name);
+    return true;
+  }
+}
+
+// The status line of `program` in `state`; finalWait: the program's output
+// ends its display; reason: why it could not start.
+export function statusText(program, state, finalWait, reason) {
+  switch (state) {
+  case 'loading': return `${program} se charge`;
+  case 'running': return runningText(program);
+  case 'waiting': return waitingText(program, finalWait);
+  case 'unstartable': return `${program} n’a pas pu démarrer : ${reason}. Ce que vous avez tapé est gardé : `
+    + 'la prochaine Entrée essaie à nouveau.';
+  default: return '';
+  }
+}
 
 // Each program's last lines before its final wait for Enter: the display's
 // last line (the tax, or a utility vehicle's cubic capacity) or carfleet's

@@ -6,7 +6,10 @@
 // default 127.0.0.1, this machine only; 0.0.0.0 serves every network of the
 // machine, a classroom's included). Port 0 takes any free port. Prints the
 // page's address once it listens (one line per address of the machine for
-// 0.0.0.0), and ends on SIGINT or SIGTERM.
+// 0.0.0.0); with --host, says on standard error which address to give the
+// pupils. Ends on SIGINT or SIGTERM. What stops it from starting (a port
+// taken or malformed, a missing folder, --host without an address) is said
+// in one line, in French then English, with exit status 2.
 //
 // The page needs no header of its own. Each file is sent compressed when the
 // browser accepts it (brotli, else gzip), with validators (ETag and
@@ -17,6 +20,7 @@
 // that is not there, gets 404; a malformed path 400.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
+import { statSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import { dirname, extname, join, resolve, sep } from 'node:path';
@@ -24,11 +28,39 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-const { values, positionals } = parseArgs({
-  options: { host: { type: 'string', default: '127.0.0.1' }, port: { type: 'string', default: '8017' } },
-  allowPositionals: true,
-});
+const Usage = 'node serve.mjs [--host ADRESSE] [--port N] [DOSSIER]';
+
+function refuse(french, english) {
+  console.error(`serve.mjs : ${french} / ${english}`);
+  process.exit(2);
+}
+
+function options() {
+  try {
+    return parseArgs({
+      options: { host: { type: 'string', default: '127.0.0.1' }, port: { type: 'string', default: '8017' } },
+      allowPositionals: true,
+    });
+  } catch (error) {
+    const option = /'(--?\w+)/.exec(error.message)?.[1] ?? '';
+    if (error.code === 'ERR_PARSE_ARGS_INVALID_OPTION_VALUE') {
+      refuse(`${option} demande une valeur (${Usage})`, `${option} needs a value`);
+    }
+    refuse(`option inconnue ${option} (${Usage})`, `unknown option ${option}`);
+  }
+  return null;
+}
+
+const { values, positionals } = options();
+if (!/^\d{1,5}$/.test(values.port) || Number(values.port) > 65535) {
+  refuse(`port invalide « ${values.port} » : un nombre de 0 à 65535 est attendu`,
+         `invalid port "${values.port}": a number from 0 to 65535 is expected`);
+}
+if (values.host === '') refuse('--host demande une adresse, par exemple 0.0.0.0', '--host needs an address');
 const root = resolve(positionals[0] ?? dirname(fileURLToPath(import.meta.url)));
+if (!statSync(root, { throwIfNoEntry: false })?.isDirectory()) {
+  refuse(`pas de dossier « ${root} » à servir`, `no folder "${root}" to serve`);
+}
 
 const Types = {
   '.html': 'text/html; charset=utf-8',
@@ -132,15 +164,47 @@ const server = createServer(async (request, response) => {
 });
 
 // The addresses a browser can open: for a wildcard, each of the machine's.
-function addresses(host, port) {
+function addresses(host) {
   if (host !== '0.0.0.0' && host !== '::') return [host.includes(':') ? `[${host}]` : host];
   const found = Object.values(networkInterfaces()).flat()
     .filter((address) => address.family === 'IPv4').map((address) => address.address);
   return found.length > 0 ? found : ['127.0.0.1'];
 }
 
+// Which address the pupils' browsers can open, for a server started with
+// --host.
+function forPupils(host, port) {
+  const found = addresses(host).filter((address) => !address.startsWith('127.') && address !== '[::1]');
+  if (found.length === 0) {
+    return 'cette adresse est celle de cette machine seule : les élèves ne peuvent pas l’ouvrir '
+      + '(--host 0.0.0.0 sert tous les réseaux de la machine) / this address is this machine\'s alone: '
+      + 'pupils cannot open it';
+  }
+  const list = found.map((address) => `http://${address}:${port}/`).join(' ou ');
+  return `l’adresse à donner aux élèves : ${list} / the address to give the pupils: ${list.replaceAll(' ou ', ' or ')}`;
+}
+
+server.on('error', (error) => {
+  if (error.code === 'EADDRINUSE') {
+    refuse(`le port ${values.port} est déjà pris par un autre programme : choisissez-en un autre avec --port`,
+           `port ${values.port} is already in use: choose another one with --port`);
+  }
+  if (error.code === 'EADDRNOTAVAIL' || error.code === 'ENOTFOUND' || error.code === 'EAI_AGAIN') {
+    refuse(`« ${values.host} » n’est pas une adresse de cette machine`, `"${values.host}" is no address of this machine`);
+  }
+  if (error.code === 'EACCES') {
+    refuse(`le port ${values.port} est réservé à l’administrateur : choisissez-en un au-dessus de 1023`,
+           `port ${values.port} needs administrator rights: choose one above 1023`);
+  }
+  refuse(`le serveur n’a pas pu démarrer (${error.code ?? error.message})`,
+         `the server could not start (${error.code ?? error.message})`);
+});
+
 server.listen(Number(values.port), values.host, () => {
   const { port } = server.address();
-  for (const address of addresses(values.host, port)) console.log(`http://${address}:${port}/`);
+  for (const address of addresses(values.host)) console.log(`http://${address}:${port}/`);
+  if (process.argv.includes('--host') || process.argv.some((arg) => arg.startsWith('--host='))) {
+    console.error(`serve.mjs : ${forPupils(values.host, port)}`);
+  }
 });
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));

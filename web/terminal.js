@@ -7,14 +7,21 @@
 // A run never waits inside the worker (worker.js says why): the page keeps
 // every byte handed over, and each time the program has read all of it and
 // asks for more, the next hand-over starts it again in a fresh worker over
-// the whole input, which leaves out the output already shown. What the
-// program writes, and the echo of what is typed, is drawn once per frame.
+// the whole input, which leaves out the output already shown. Every file a
+// run needs is fetched once (loader.js), so no run needs the network after
+// the first; the run's state is runstate.js's machine, and the status line
+// follows it. What the program writes, and the echo of what is typed, is
+// drawn once per frame.
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { Unicode11Addon } from './xterm/addon-unicode11.mjs';
 import { Terminal } from './xterm/xterm.mjs';
-import { LineEditor } from './lineeditor.js';
+import { LineEditor, isKey } from './lineeditor.js';
 import * as page from './page.js';
-import { InterruptedText, OutputTail, endedText } from './runstate.js';
+import { isReady, keepAll, programFiles, startFailure } from './loader.js';
+import { keepOffline, offlineState } from './offline.js';
+import { InterruptedText, OutputTail, RunState, endedText, statusText } from './runstate.js';
+import { answersText, keysOf, linkTo, pieces, save } from './replay.js';
+import { allLines } from './rows.js';
 import { Transcript } from './transcript.js';
 
 // Lines kept above the screen: room for carfleet's listing of 10,000
@@ -30,7 +37,7 @@ const PlainColour = '\x1b[0m';
 
 Terminal.strings.promptLabel = 'Réponses au programme : tapez, puis Entrée (Tab pour sortir du terminal)';
 Terminal.strings.tooMuchOutput = 'Trop de lignes à lire : voir la transcription du terminal';
-const terminal = new Terminal({ scrollback: Scrollback, fontSize: 15, allowProposedApi: true });
+const terminal = new Terminal({ scrollback: Scrollback, fontSize: page.FontSizes.usual, allowProposedApi: true });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.loadAddon(new Unicode11Addon()); // emoji two cells wide, as fonts draw them
@@ -44,25 +51,14 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const tail = new OutputTail();
 
-// The modules' bytes, fetched once per program; each run compiles its own.
-const binaries = new Map();
-function binary(program) {
-  if (!binaries.has(program)) {
-    binaries.set(program, fetch(`${program}.wasm`).then((response) => {
-      if (!response.ok) throw new Error(`${program}.wasm : ${response.status}`);
-      return response.arrayBuffer();
-    }));
-  }
-  return binaries.get(program);
-}
-
-// The run in progress, also read by the browser test.
+// The run in progress, also read by the browser test: its state
+// (runstate.js), the input kept for its runs, the output shown.
 let session = null;
 
 const editor = new LineEditor(terminal, {
   line(text, ending) {
     session.queue.push(encoder.encode(text + ending));
-    showState();
+    transcript.schedule();
   },
   interrupt() {
     finish(InterruptedText);
@@ -146,55 +142,88 @@ function appendInput(bytes) {
 }
 
 // Takes the lines typed into the input (an empty one is the end of input);
-// once the program has read all its run was given, and more has come since,
-// runs it again over the whole input.
+// once the program has read all its run was given (or its run could not
+// start), and more has come since, runs it again over the whole input.
 function handOver() {
   if (session === null || session.ended) return;
-  for (const bytes of session.queue) appendInput(bytes);
-  session.queue = [];
+  if (session.queue.length > 0) {
+    for (const bytes of session.queue) appendInput(bytes);
+    session.queue = [];
+    save(session.program, answersText(session.input));
+  }
   const { input, given } = session;
-  if (session.waiting && (input.length > given.length || input.ends.length > given.ends)) run();
+  if (!session.active && (input.length > given.length || input.ends.length > given.ends)) run();
 }
 
+// Once the first run has started: every program's files, then the whole
+// page for use with no server.
+let keeping = null;
+
 function run() {
-  const input = session.input;
-  session.given = { length: input.length, ends: input.ends.length };
-  session.waiting = false;
-  session.worker?.terminate();
-  const worker = new Worker('worker.js');
-  session.worker = worker;
-  worker.onmessage = (message) => received(worker, message.data);
-  worker.onerror = (error) => {
-    if (worker === session.worker) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
-  };
   const current = session;
+  const input = current.input;
+  current.given = { length: input.length, ends: input.ends.length };
+  current.active = true;
+  current.worker?.terminate();
+  current.worker = null;
   const runs = ++current.runs;
-  binary(current.program).then((bytes) => {
+  current.state.move(isReady(current.program) ? 'running' : 'loading');
+  programFiles(current.program).then((files) => {
     if (session !== current || current.runs !== runs || current.ended) return;
+    const worker = current.spare ?? new Worker(files.worker);
+    current.spare = null;
+    current.files = files;
+    current.worker = worker;
+    worker.onmessage = (message) => received(worker, message.data);
+    worker.onerror = (error) => {
+      error.preventDefault();
+      if (worker === current.worker && !current.ended) unstartable(current, startFailure(error));
+    };
     worker.postMessage({
-      program: current.program,
-      binary: bytes.slice(0),
+      glue: files.glue,
+      binary: files.binary,
+      module: files.module,
       input: input.bytes.slice(0, input.length),
       ends: input.ends.slice(),
       shown: { out: current.out.count, err: current.err.count },
     });
+    current.state.move('running');
+    keeping ??= keepAll(page.Programs).then(keepOffline);
   }, (error) => {
-    if (session === current) finish(`Le programme n'a pas pu démarrer : ${error.message}`);
+    if (session === current && current.runs === runs && !current.ended) unstartable(current, startFailure(error));
   });
 }
 
-// The status while the program runs: waiting for a line, for its last one,
-// or busy.
-function showState() {
-  if (session === null || session.ended) return;
-  page.running(session.program, session.waiting, tail.endsDisplay());
+// The run could not start: what was typed stays, for the next try.
+function unstartable(current, reason) {
+  current.active = false;
+  current.worker?.terminate();
+  current.worker = null;
+  current.reason = reason;
+  current.state.move('unstartable');
+}
+
+// The status line from the run's state.
+function showState(current) {
+  if (current !== session || current.ended) return;
+  page.running(statusText(current.program, current.state.name, tail.endsDisplay(), current.reason),
+               current.waiting ? current.place : []);
   transcript.schedule();
+  cursorInView(); // the status above the terminal may have changed its height
+}
+
+// The run's workers stopped: the one running, and the one started ahead.
+function stopWorkers(current) {
+  current.worker?.terminate();
+  current.spare?.terminate();
+  current.spare = null;
 }
 
 function finish(text, status = null) {
   draw();
-  session.ended = true;
-  session.worker?.terminate();
+  session.active = false;
+  stopWorkers(session);
+  session.state.move('ended');
   page.ended(text, status, decoder.decode(session.err.record));
   transcript.schedule();
 }
@@ -214,13 +243,20 @@ function received(worker, event) {
     show(PlainColour);
     break;
   case 'wait':
-    // The prompt is drawn before the answer's echo.
+    // The prompt is drawn before the answer's echo; what was typed while
+    // the program ran starts it again at once.
     draw();
-    session.waiting = true;
-    handOver();
-    if (session.waiting) session.worker = null;
+    session.active = false;
+    session.worker = null;
+    session.place = event.place ?? [];
     worker.terminate();
-    showState();
+    handOver();
+    if (!session.active) {
+      session.state.move('waiting');
+      // The next run's worker, started while the user types.
+      session.spare ??= new Worker(session.files.worker);
+      replayNext();
+    }
     break;
   case 'exit':
     session.status = event.status;
@@ -237,7 +273,7 @@ function received(worker, event) {
 function typed(data) {
   if (session === null) return;
   if (session.ended) {
-    if (!data.startsWith('\x1b')) page.typedAfterEnd(session.program);
+    if (!isKey(data)) page.typedAfterEnd(session.program);
     return;
   }
   draw();
@@ -245,26 +281,56 @@ function typed(data) {
   handOver();
 }
 
-function start(program) {
+// A run replaying answers (from a link, or kept before a reload) types the
+// next one each time the program asks, as its user would.
+function replayNext() {
+  const current = session;
+  if (current.replay.length === 0) return;
+  setTimeout(() => {
+    if (session === current && current.waiting) typed(keysOf(current.replay.shift()));
+  }, 0);
+}
+
+// Whether anything was typed into the run going on (leaving it loses it).
+function typedSomething() {
+  return session !== null && !session.ended
+    && (session.input.length > 0 || session.input.ends.length > 0 || session.queue.length > 0 || editor.line !== '');
+}
+
+// Starts `program`, then types `replay` (answers as replay.js gives them)
+// into it, if given.
+function start(program, replay = null) {
   if (session !== null && !session.ended) {
-    session.ended = true;
-    session.worker?.terminate();
+    stopWorkers(session);
+    session.state.move('ended');
   }
   drawing.chunks = [];
   drawing.writes = 0;
-  session = {
+  const current = {
     program,
     worker: null,
+    active: false, // a run is on its way or computing
     runs: 0,
     input: { bytes: new Uint8Array(4096), length: 0, ends: [] },
     given: null, // how much of it the run in progress was given
     queue: [],
-    waiting: false,
-    ended: false,
+    reason: '', // why the last run could not start
+    place: [], // where the program waits (worker.js)
+    files: null, // what its runs start with (loader.js)
+    spare: null, // a worker started ahead for the next run
+    replay: replay === null ? [] : pieces(replay), // answers still to type
     status: null,
     out: stream(),
     err: stream(),
+    get waiting() {
+      return this.state.name === 'waiting';
+    },
+    get ended() {
+      return this.state.name === 'ended';
+    },
   };
+  current.state = new RunState(() => showState(current));
+  session = current;
   terminal.reset();
   editor.reset();
   transcript.clear();
@@ -272,21 +338,7 @@ function start(program) {
   run();
   terminal.focus();
   page.started(program);
-  showState();
-}
-
-// The terminal's text, one entry per line as written (wrapped rows joined),
-// without trailing blanks or trailing empty lines.
-function screenText() {
-  const buffer = terminal.buffer.active;
-  const lines = [];
-  for (let row = 0; row < buffer.length; ++row) {
-    const line = buffer.getLine(row);
-    const text = line.translateToString(true);
-    if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text; else lines.push(text);
-  }
-  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-  return lines.map((line) => line.trimEnd());
+  showState(current);
 }
 
 // Whether everything the program has written so far is on the screen.
@@ -294,10 +346,108 @@ function drawn() {
   return drawing.chunks.length === 0 && drawing.writes === 0;
 }
 
-window.vehicules = {
-  start, screenText, drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
+// The tests' view of the page, there only when a test asks for it before
+// the page loads.
+const hook = {
+  start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
+  offline: offlineState, loaded: () => page.Programs.every(isReady),
+  // Where `text` is on the screen: { row, column } of the screen, or null.
+  find: (text) => {
+    const buffer = terminal.buffer.active;
+    for (let row = 0; row < terminal.rows; ++row) {
+      const column = buffer.getLine(buffer.viewportY + row)?.translateToString(true).indexOf(text) ?? -1;
+      if (column >= 0) return { row, column };
+    }
+    return null;
+  },
+  viewport: () => {
+    const { viewportY, baseY, cursorY } = terminal.buffer.active;
+    return { viewportY, baseY, cursorY };
+  },
 };
+if (window.vehiculesTestHook === true) window.vehicules = hook;
+
+// A swipe on the terminal scrolls its lines (they are drawn, the browser
+// does not scroll them); at either end of them, the page scrolls instead.
+let touchY = null;
+box.addEventListener('touchstart', (event) => {
+  touchY = event.touches.length === 1 ? event.touches[0].clientY : null;
+}, { passive: true });
+box.addEventListener('touchmove', (event) => {
+  if (touchY === null || event.touches.length !== 1) return;
+  const cell = box.querySelector('.xterm-screen').getBoundingClientRect().height / terminal.rows;
+  const rows = Math.trunc((touchY - event.touches[0].clientY) / cell);
+  if (rows === 0) {
+    event.preventDefault();
+    return;
+  }
+  const before = terminal.buffer.active.viewportY;
+  terminal.scrollLines(rows);
+  touchY -= rows * cell;
+  if (terminal.buffer.active.viewportY !== before) event.preventDefault();
+}, { passive: false });
+box.addEventListener('touchend', () => { touchY = null; });
+
+// The row being answered kept in the window's sight (zoomed in, or with a
+// phone's keyboard taking half the screen), once drawn.
+let cursorChecked = false;
+function cursorInView() {
+  if (cursorChecked) return;
+  cursorChecked = true;
+  requestAnimationFrame(() => {
+    cursorChecked = false;
+    const buffer = terminal.buffer.active;
+    if (!box.contains(document.activeElement) || buffer.viewportY !== buffer.baseY) return;
+    const screen = box.querySelector('.xterm-screen').getBoundingClientRect();
+    const cell = screen.height / terminal.rows;
+    const top = screen.top + buffer.cursorY * cell;
+    const view = window.visualViewport ?? { offsetTop: 0, height: window.innerHeight };
+    if (top < view.offsetTop) window.scrollBy(0, top - view.offsetTop);
+    else if (top + cell > view.offsetTop + view.height) window.scrollBy(0, top + cell - view.offsetTop - view.height);
+  });
+}
+
+function screenText() {
+  const lines = allLines(terminal.buffer.active);
+  return lines.length === 0 ? '' : `${lines.join('\n')}\n`;
+}
+
+// The failure report's "line N of FILE" are links to the source.
+terminal.registerLinkProvider({
+  provideLinks(y, callback) {
+    const text = terminal.buffer.active.getLine(y - 1)?.translateToString(true) ?? '';
+    const links = page.sourceLinks(text).map(({ start, end, open }) => ({
+      range: { start: { x: start + 1, y }, end: { x: end, y } },
+      text: text.slice(start, end),
+      activate: open,
+    }));
+    callback(links.length > 0 ? links : undefined);
+  },
+});
 
 terminal.onData(typed);
+terminal.onCursorMove(cursorInView);
 page.pageKeys(terminal);
-page.navigation(start, () => (session === null || session.ended ? null : session.program));
+page.tools({
+  text: screenText,
+  program: () => session?.program ?? null,
+  link: () => (session === null ? null : linkTo(session.program, answersText(session.input))),
+  // The terminal's text made larger or smaller by `step` pixels; the rows
+  // are laid out again (the line editor writes a half typed line anew).
+  fontSize: (step) => {
+    const { smallest, largest } = page.FontSizes;
+    terminal.options.fontSize = Math.min(largest, Math.max(smallest, terminal.options.fontSize + step));
+    fit.fit();
+    return terminal.options.fontSize;
+  },
+  send: (data) => {
+    terminal.focus();
+    typed(data);
+  },
+});
+page.navigation(start, () => (typedSomething() ? session.program : null));
+window.addEventListener('beforeunload', (event) => {
+  if (!typedSomething()) return;
+  event.preventDefault();
+  event.returnValue = '';
+});

@@ -3,10 +3,17 @@
 // a prompt while the program waits for an answer, so that a screen reader
 // reads each question and result as it comes. The terminal's own rows stay
 // hidden from assistive technology; this region stands in for them. It keeps
-// the last lines only (Kept), so a long listing costs bounded memory. The
+// the last lines only (Kept), so a long listing costs bounded memory, and
+// then says so in its first entry (the terminal, its copy and its download
+// keep the whole run). The
 // text of a prompt's line is completed silently as the answer is typed: a
 // screen reader echoes the keys itself. Nothing here fails.
+import { lineRows, lineStart, lineText } from './rows.js';
+
 const Kept = 400;
+export const CutText = `Transcription : les ${Kept} dernières lignes du terminal. Les précédentes sont dans le `
+  + 'terminal lui-même (glisser ou faire défiler vers le haut), dans « Copier tout » et dans la transcription '
+  + 'téléchargée.';
 
 export class Transcript {
   #terminal;
@@ -46,47 +53,28 @@ export class Transcript {
     });
   }
 
-  // The row where the logical line at `row` starts (wrapped rows joined).
-  #lineStart(buffer, row) {
-    while (row > 0 && buffer.getLine(row)?.isWrapped) --row;
-    return row;
-  }
-
-  #text(buffer, first, last) {
-    let text = '';
-    for (let row = first; row <= last; ++row) text += buffer.getLine(row)?.translateToString(true) ?? '';
-    return text.trimEnd();
-  }
-
   update() {
     const buffer = this.#terminal.buffer.active;
     const cursorRow = buffer.baseY + buffer.cursorY;
-    const current = this.#lineStart(buffer, cursorRow);
+    const current = lineStart(buffer, cursorRow);
     let next = this.#next === null || this.#next.isDisposed ? 0 : this.#next.line;
     if (this.#open !== null) {
       const { entry } = this.#open;
       const row = next;
       if (row >= current) {
-        entry.textContent = this.#text(buffer, row, cursorRow);
+        entry.textContent = lineText(buffer, row, cursorRow);
         return;
       }
-      let end = row + 1;
-      while (end < current && buffer.getLine(end)?.isWrapped) ++end;
-      entry.textContent = this.#text(buffer, row, end - 1);
+      const [[, last]] = lineRows(buffer, row, current);
+      entry.textContent = lineText(buffer, row, last);
       this.#open = null;
-      next = end;
+      next = last + 1;
     }
-    const lines = [];
-    for (let row = next; row < current;) {
-      let end = row + 1;
-      while (end < current && buffer.getLine(end)?.isWrapped) ++end;
-      lines.push([row, end - 1]);
-      row = end;
-    }
+    const lines = lineRows(buffer, next, current);
     this.#next?.dispose();
     this.#next = this.#terminal.registerMarker(current - cursorRow);
-    for (const [first, last] of lines.slice(-Kept)) this.#add(this.#text(buffer, first, last));
-    const partial = this.#text(buffer, current, cursorRow);
+    for (const [first, last] of lines.slice(-Kept)) this.#add(lineText(buffer, first, last));
+    const partial = lineText(buffer, current, cursorRow);
     if (partial !== '' && this.#waiting()) this.#open = { entry: this.#add(partial) };
   }
 
@@ -94,7 +82,16 @@ export class Transcript {
     const entry = document.createElement('p');
     entry.textContent = text === '' ? '\u00a0' : text;
     this.#element.append(entry);
-    while (this.#element.childElementCount > Kept) this.#element.firstElementChild.remove();
+    if (this.#element.childElementCount > Kept) {
+      let note = this.#element.firstElementChild;
+      if (!note.classList.contains('cut')) {
+        note = document.createElement('p');
+        note.className = 'cut';
+        note.textContent = CutText;
+        this.#element.prepend(note);
+      }
+      while (this.#element.childElementCount > Kept + 1) note.nextElementSibling.remove();
+    }
     return entry;
   }
 }

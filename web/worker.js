@@ -11,11 +11,46 @@
 // that point, and the module is the one linked: the report's names, lines
 // and statuses are those of node.
 //
-// Started by one message: { program, binary (the module's bytes), input
-// (every byte typed), ends (the input offsets at which an end of input was
-// given, ascending, one per end), shown: { out, err } (bytes to leave out) }.
-// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait' },
+// The page fetches every file once (loader.js) and starts this script from
+// memory. Started by one message: { glue (the address of the program's glue
+// script), binary (the module's bytes), module (the same, compiled once by
+// the page), input (every byte typed), ends (the input offsets at which an
+// end of input was given, ascending, one per end), shown: { out, err } (bytes
+// to leave out) }.
+// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait', place }
+// (place: where it waits, see waitingPlace),
 // { type: 'exit', status } or { type: 'abort', reason }.
+
+/* global stackSave, stackAlloc, stackRestore, UTF8ToString, convertFrameToPC, _vehicules_source_line,
+   _vehicules_function_name -- the glue script's, once it runs */
+
+// Where the program waits for a line: the frames of the read that found
+// none, innermost first, each { name, file, line }, by the failure report's
+// own lookups in the glue (the running module's name section and line
+// table). A frame the table cannot place is left out: with no table,
+// nothing is said.
+Error.stackTraceLimit = 64;
+const NameSize = 512;
+function waitingPlace() {
+  try {
+    const frames = new Error().stack.split('\n').filter((frame) => frame.includes('wasm-function['));
+    const top = stackSave();
+    const buffer = stackAlloc(NameSize);
+    const place = [];
+    for (const frame of frames) {
+      const pc = convertFrameToPC(frame);
+      const line = _vehicules_source_line(pc, buffer, NameSize);
+      if (line < 0) continue;
+      const file = UTF8ToString(buffer);
+      _vehicules_function_name(pc, buffer, NameSize);
+      place.push({ name: UTF8ToString(buffer), file, line });
+    }
+    stackRestore(top);
+    return place;
+  } catch {
+    return [];
+  }
+}
 
 // Output is handed to the page in batches: a message per write statement
 // would cost more than the program's work. A batch goes when it is full, when
@@ -48,12 +83,13 @@ function outputStream(type, shown) {
 }
 
 self.onmessage = (event) => {
-  const { program, binary, input, ends, shown } = event.data;
+  const { glue, binary, module, input, ends, shown } = event.data;
   const out = outputStream('out', shown.out);
   const err = outputStream('err', shown.err);
   let batchStart = performance.now();
   let position = 0;
   let end = 0; // the next entry of `ends`
+  let offsets = null;
   const flush = () => {
     out.flush();
     err.flush();
@@ -71,7 +107,7 @@ self.onmessage = (event) => {
           return 0;
         }
         flush();
-        postMessage({ type: 'wait' });
+        postMessage({ type: 'wait', place: waitingPlace() });
         throw 'unwind';
       }
       const count = Math.min(into.length, limit - position);
@@ -90,6 +126,25 @@ self.onmessage = (event) => {
     // The bytes the page fetched once: the failure report reads its line
     // table from the very module that runs, whatever the server has since.
     wasmBinary: binary,
+    // The module compiled once by the page is instantiated here, not
+    // compiled again; the glue's map of function offsets (for the report's
+    // names) is made from the same bytes.
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), (error) => {
+        postMessage({ type: 'abort', reason: String(error) });
+      });
+      return {};
+    },
+    // Read (and copied back) while the glue script runs, which defines
+    // WasmOffsetConverter.
+    get wasmOffsetData() {
+      // eslint-disable-next-line no-undef
+      offsets ??= new WasmOffsetConverter(new Uint8Array(binary), module);
+      return offsets;
+    },
+    set wasmOffsetData(value) {
+      offsets = value;
+    },
     vehiculesTerminal: terminal,
     onExit: (status) => {
       flush();
@@ -101,7 +156,7 @@ self.onmessage = (event) => {
     },
   };
   try {
-    importScripts(`${program}.js`);
+    importScripts(glue);
   } catch (error) {
     postMessage({ type: 'abort', reason: String(error) });
   }

@@ -29,6 +29,7 @@ import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { testPage } from './chromium.mjs';
 import { runEndOfInputCases } from './endofinput_cases.mjs';
 
 const puppeteer = createRequire(import.meta.url)('puppeteer-core');
@@ -477,7 +478,7 @@ const browser = await puppeteer.launch({
 });
 let failed = 0;
 try {
-  const page = await browser.newPage();
+  const page = await testPage(browser);
   await page.setViewport({ width: 1000, height: 700 });
   const testCases = cases();
   const loads = [];
@@ -497,7 +498,7 @@ try {
   // The long run in a renderer of its own, not one that held the pages before.
   await page.close();
   const context = await browser.createBrowserContext();
-  const longPage = await context.newPage();
+  const longPage = await testPage(context);
   await longPage.setViewport({ width: 1000, height: 700 });
   const { address, stop } = await serve('127.0.0.1');
   try {

@@ -20,6 +20,21 @@ export function serve(site, extra = []) {
   });
 }
 
+// A new page of `owner` (a browser or a browser context) for a test: the
+// page's test hook (window.vehicules) switched on, which the page leaves off
+// unless asked, and each dialog (the question before leaving a page where
+// something was typed) accepted and counted in page.dialogs by its type.
+export async function testPage(owner) {
+  const page = await owner.newPage();
+  await page.evaluateOnNewDocument(() => { window.vehiculesTestHook = true; });
+  page.dialogs = [];
+  page.on('dialog', (dialog) => {
+    page.dialogs.push(dialog.type());
+    dialog.accept().catch(() => {});
+  });
+  return page;
+}
+
 // Resolves to { browser, close() }; close() also removes the profile.
 export async function launch(executablePath) {
   const profile = mkdtempSync(join(tmpdir(), 'vehicules-chromium-'));

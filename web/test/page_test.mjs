@@ -2,7 +2,11 @@
 // headless Chromium, as a table of checks.
 //   node page_test.mjs --site DIR --source DIR --browser PATH --output DIR
 //
-// Each check opens the page afresh and drives it by keyboard and mouse: the
+// Each check opens the page afresh and drives it by keyboard and mouse: runs
+// that go on with the server stopped (the page's memory, then its service
+// worker after a reload), with no request per Enter, a run that cannot
+// start and tries again at the next Enter, the status through a long paste
+// and the final wait, the
 // keyboard leaving the terminal and coming back, the terminal's text in the
 // accessibility tree, axe-core's WCAG 2.1 A and AA rules, the layout at a
 // phone's and a desktop's size (screenshots left in DIR of --output), Ctrl+C
@@ -11,11 +15,13 @@
 // explanation of a failure, the address and an unknown program, the lesson
 // pane against the repository's sources (--source). Exits with 1 when any
 // check fails.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, serve } from './chromium.mjs';
+import { launch, serve, testPage } from './chromium.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -47,6 +53,61 @@ class Failures extends Array {
   }
 }
 
+// What `program` writes under node for `answers`: the bytes the page must
+// show.
+function nodeOutput(program, answers) {
+  return spawnSync(process.execPath, [join(options.site, `${program}.js`)], { input: answers }).stdout.toString();
+}
+
+// The site behind a proxy of this test that counts the requests, and is
+// stopped as a server that goes away is: its connections cut, new ones
+// refused.
+async function countingSite() {
+  const { server, address } = await serve(options.site);
+  const target = new URL(address);
+  let count = 0;
+  let running = true;
+  const sockets = new Set();
+  const proxy = createServer((request, response) => {
+    ++count;
+    const forwarded = httpRequest({ host: target.hostname, port: target.port, path: request.url,
+                                    method: request.method, headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forwarded.on('error', () => response.destroy());
+    request.pipe(forwarded);
+  });
+  proxy.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => { proxy.listen(0, '127.0.0.1', resolve); });
+  return {
+    address: `http://127.0.0.1:${proxy.address().port}/`,
+    requests: () => count,
+    stop() {
+      if (!running) return;
+      running = false;
+      proxy.close();
+      for (const socket of sockets) socket.destroy();
+      server.kill();
+    },
+  };
+}
+
+// The statuses shown from now on, one per change, as the page wrote them.
+async function recordStatuses(page) {
+  await page.evaluate(() => {
+    window.statuses = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) window.statuses.push(node.textContent);
+      }
+    }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+  });
+}
+
 async function open(page, address, query) {
   await page.goto(`${address}${query}`);
 }
@@ -68,6 +129,16 @@ async function keys(page, ...pieces) {
       for (let time = 0; time < (piece.times ?? 1); ++time) await page.keyboard.press(piece.key);
     }
   }
+}
+
+// Pastes `text` into the terminal, as the browser does.
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
 }
 
 async function ctrl(page, key) {
@@ -177,7 +248,166 @@ async function layout(page, failures, size, name) {
   return measures;
 }
 
+// The number of the first line of the repository's `path` that holds `text`.
+function sourceLine(path, text) {
+  return readFileSync(join(options.source, path), 'utf8').split('\n').findIndex((line) => line.includes(text)) + 1;
+}
+
+// What the lesson pane lists where the program waits or failed.
+function placeShown(page) {
+  return page.$eval('#lesson-place', (box) => (box.hidden ? null
+    : [...box.querySelectorAll('li')].map((item) => item.textContent)));
+}
+
+// The source line highlighted in the lesson pane: its text, its file, and
+// whether its source has the focus.
+function highlighted(page) {
+  return page.evaluate(() => {
+    const row = document.querySelector('#lesson-sources .at');
+    return row === null ? null : {
+      text: row.textContent,
+      path: row.closest('details').dataset.path,
+      focused: document.activeElement === row.closest('pre'),
+    };
+  });
+}
+
+// Waits until the page has every program's files, and has handed them to
+// its service worker where there is one.
+async function allLoaded(page) {
+  await page.waitForFunction(() => window.vehicules.loaded() && window.vehicules.offline() !== 'pending', Wait);
+}
+
 const Checks = [
+  ['measure: requests per Enter after the first load, Enter to the next question at line 400 of a dialogue',
+    async (page, _address, failures) => {
+      const site = await countingSite();
+      try {
+        await open(page, site.address, '?program=carfleet');
+        await nextRead(page);
+        await allLoaded(page);
+        const lines = [];
+        for (let i = 0; lines.length < 395; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
+        await paste(page, `${lines.join('\n')}\n`);
+        await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn(), Wait);
+        const before = site.requests();
+        const times = [];
+        for (let i = 0; times.length < 25; ++i) {
+          for (const line of ['oui', '0', `Typed${i}`, '7', '8']) {
+            if (times.length === 25) break;
+            await keys(page, line);
+            const count = await page.evaluate(() => window.vehicules.session().out.count);
+            const started = Date.now();
+            await keys(page, { key: 'Enter' });
+            await page.waitForFunction((out) => {
+              const session = window.vehicules.session();
+              return session.out.count > out && session.waiting && window.vehicules.drawn();
+            }, { timeout: 20000, polling: 'raf' }, count);
+            times.push(Date.now() - started);
+          }
+        }
+        const requests = site.requests() - before;
+        failures.equal(requests, 0, 'requests for 25 Enters');
+        times.sort((a, b) => a - b);
+        console.log(`  measure: ${requests} requests to the server in ${times.length} Enters after the first load; `
+                    + `Enter to the next question at lines 396 to 420 of a carfleet dialogue: median `
+                    + `${times[Math.floor(times.length / 2)]} ms, from ${times[0]} to ${times[times.length - 1]} ms`);
+      } finally {
+        site.stop();
+      }
+    }],
+
+  ['the server stopped mid-run: the next Enter still runs the program, exact bytes; no request per Enter',
+    async (page, _address, failures) => {
+      const site = await countingSite();
+      try {
+        await page.setBypassServiceWorker(true); // the page's own memory alone, as over plain http
+        await open(page, site.address, '?program=carkinds');
+        await answer(page, '1');
+        await allLoaded(page);
+        const before = site.requests();
+        await answer(page, 'Beta');
+        await answer(page, '4');
+        failures.equal(site.requests() - before, 0, 'requests for two Enters after the first load');
+        site.stop();
+        await answer(page, '9');
+        await answer(page, '2000');
+        await answer(page);
+        const { out, status } = await state(page);
+        failures.equal(out, nodeOutput('carkinds', '1\nBeta\n4\n9\n2000\n\n'), 'the output with the server stopped');
+        failures.equal(status, 'Programme terminé : statut 0', 'the status');
+        await page.click('[data-program="carswitch"]');
+        for (const line of ['0', 'Gamma', '3', '5', '']) await answer(page, line);
+        failures.equal((await state(page)).out, nodeOutput('carswitch', '0\nGamma\n3\n5\n\n'), 'another program, still with no server');
+      } finally {
+        site.stop();
+      }
+    }],
+
+  ['a run that cannot start says why, keeps what was typed, and the next Enter tries again', async (page, address, failures) => {
+    let blocked = true;
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (blocked && request.url().endsWith('/carsheet.wasm')) request.abort('internetdisconnected');
+      else request.continue();
+    });
+    const Unstartable = 'carsheet n’a pas pu démarrer : le serveur ne répond pas (carsheet.wasm). '
+      + 'Ce que vous avez tapé est gardé : la prochaine Entrée essaie à nouveau.';
+    await open(page, address, '?program=carsheet');
+    await page.waitForFunction(() => window.vehicules.session()?.state.name === 'unstartable', Wait);
+    failures.equal((await state(page)).status, Unstartable, 'the status at the start');
+    await keys(page, 'Alpha', { key: 'Enter' });
+    await page.waitForFunction(() => window.vehicules.session().runs === 2
+      && window.vehicules.session().state.name === 'unstartable', Wait);
+    failures.equal((await state(page)).status, Unstartable, 'the status after a first try');
+    blocked = false;
+    await keys(page, '4', { key: 'Enter' });
+    await nextRead(page);
+    await answer(page, '9');
+    await answer(page);
+    const { out, status } = await state(page);
+    failures.equal(out, nodeOutput('carsheet', 'Alpha\n4\n9\n\n'), 'the output once it could start');
+    failures.equal(status, 'Programme terminé : statut 0', 'the status');
+  }],
+
+  ['offline: the service worker keeps the page; a reload with the server stopped runs exactly', async (page, _address, failures) => {
+    const site = await countingSite();
+    try {
+      await open(page, site.address, '?program=carkinds');
+      await nextRead(page);
+      await page.waitForFunction(() => window.vehicules.offline() !== 'pending', Wait);
+      failures.equal(await page.evaluate(() => window.vehicules.offline()), 'kept', 'the page kept for use offline');
+      site.stop();
+      await page.reload();
+      for (const line of ['1', 'Beta', '4', '9', '2000', '']) await answer(page, line);
+      const { out, status } = await state(page);
+      failures.equal(out, nodeOutput('carkinds', '1\nBeta\n4\n9\n2000\n\n'), 'the output after the reload');
+      failures.equal(status, 'Programme terminé : statut 0', 'the status');
+    } finally {
+      site.stop();
+    }
+  }],
+
+  ['status through a long paste and the final wait: running, then waiting for the last Enter, then ended',
+    async (page, address, failures) => {
+      await open(page, address, '?program=carfleet');
+      await nextRead(page);
+      failures.equal((await state(page)).status, 'carfleet attend une ligne (réponse puis Entrée)', 'before the paste');
+      await recordStatuses(page);
+      const lines = [];
+      for (let i = 0; i < 2000; ++i) lines.push('oui', String(i % 2), `Marque${i}`, '3', '4', ...(i % 2 === 1 ? ['100'] : []));
+      await paste(page, `${lines.join('\n')}\nSTOP\n`);
+      await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+        && window.statuses.length >= 2, Wait);
+      failures.equal(await page.evaluate(() => window.statuses),
+                     ['carfleet en cours', 'carfleet a fini : il attend la dernière Entrée'], 'the statuses of the paste');
+      await keys(page, { key: 'Enter' });
+      await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+      failures.equal(await page.evaluate(() => window.statuses.slice(2)),
+                     ['carfleet en cours', 'Programme terminé : statut 0'], 'the statuses of the last Enter');
+    }],
+
   ['keyboard: Tab leaves the terminal, Shift+Tab comes back', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
@@ -217,6 +447,21 @@ const Checks = [
     failures.expect(after.some((name) => name.startsWith('carsheet a fini')), 'the final wait is not in the tree');
   }],
 
+  ['screen reader: past 400 lines the transcript says where it starts', async (page, address, failures) => {
+    await open(page, address, '?program=carfleet');
+    await nextRead(page);
+    const fleet = [];
+    for (let i = 0; i < 80; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
+    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+      && document.getElementById('transcript').textContent.includes('Somme des taxes'), Wait);
+    const entries = await page.$$eval('#transcript p', (all) => all.map((entry) => entry.textContent));
+    failures.expect(entries[0].startsWith('Transcription : les 400 dernières lignes du terminal.'),
+                    `the first entry: ${escaped(entries[0])}`);
+    failures.equal(entries.length, 401, 'the entries: the note and 400 lines');
+    failures.expect(entries[entries.length - 1].startsWith('Somme des taxes'), `the last line: ${escaped(entries.slice(-1))}`);
+  }],
+
   ['axe: no WCAG 2.1 A or AA violation, running and after a failure', async (page, address, failures) => {
     await open(page, address, '?program=carkinds');
     await answer(page, '1');
@@ -227,6 +472,7 @@ const Checks = [
     for (const violation of await axeViolations(page)) failures.push(`after a failure: ${violation}`);
     await open(page, address, '?program=carsheet');
     await nextRead(page);
+    await keys(page, 'A'); // the question comes only once something is typed
     await page.click('[data-program="carfleet"]');
     await page.waitForSelector('#confirm[open]');
     for (const violation of await axeViolations(page)) failures.push(`asking: ${violation}`);
@@ -274,6 +520,215 @@ const Checks = [
     failures.equal(ended, false, 'the program ended');
     failures.expect(!screen.join('\n').includes('^C'), 'Ctrl+C was echoed');
     await page.evaluate(() => document.getSelection()?.removeAllRanges());
+  }],
+
+  ['Ctrl+A selects the whole terminal, then Ctrl+C copies it; the program goes on', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await ctrl(page, 'KeyA');
+    await ctrl(page, 'KeyC');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    failures.equal(copied.split('\n').map((line) => line.trimEnd()).filter((line) => line !== ''),
+                   ["Saisie d'une voiture :", 'Marque = Alpha', 'Age ='], 'the clipboard');
+    const { ended, screen } = await state(page);
+    failures.equal(ended, false, 'the program ended');
+    failures.expect(!screen.join('\n').includes('^C'), 'Ctrl+C was echoed');
+    await finishCar(page);
+    failures.equal(shownBrand((await state(page)).out), 'Alpha', 'the brand the program got');
+  }],
+
+  ['the echo is what the program gets: pasted C1 controls by their code, a paste that starts with ESC',
+    async (page, address, failures) => {
+      const table = [
+        { pasted: 'ab\u009b2Jcd\n', echo: 'Marque = ab<U+009B>2Jcd', brand: 'ab\u009b2Jcd' },
+        { pasted: '\u0085x\u009f\n', echo: 'Marque = <U+0085>x<U+009F>', brand: '\u0085x\u009f' },
+        { pasted: '\x1bBeta\n', echo: 'Marque = Beta', brand: 'Beta' },
+        { pasted: '\x1b[2JGamma\n', echo: 'Marque = [2JGamma', brand: '[2JGamma' },
+      ];
+      for (const { pasted, echo, brand } of table) {
+        await open(page, address, '?program=carsheet');
+        await nextRead(page);
+        await paste(page, pasted);
+        await page.waitForFunction(() => window.vehicules.session().runs === 2 && window.vehicules.session().waiting
+          && window.vehicules.drawn(), Wait).catch(() => {});
+        const { screen } = await state(page);
+        failures.equal(screen.slice(0, 3), ["Saisie d'une voiture :", echo, 'Age ='], `the screen after ${escaped(pasted)}`);
+        await finishCar(page);
+        failures.equal(shownBrand((await state(page)).out), brand, `the brand the program got from ${escaped(pasted)}`);
+      }
+    }],
+
+  ['Backspace on a line longer than the screen takes back its end in place, not the whole line again',
+    async (page, address, failures) => {
+      await open(page, address, '?program=carsheet');
+      await nextRead(page);
+      const { cols, rows } = await page.evaluate(() => window.vehicules.size());
+      const prompt = 'Marque = '.length;
+      // The line ends mid-row, at a row's end, and one past it.
+      const base = (rows + 3) * cols - prompt;
+      for (const length of [base + 17, base, base + 1]) {
+        await open(page, address, '?program=carsheet');
+        await nextRead(page);
+        await paste(page, 'x'.repeat(length));
+        await answer(page, { key: 'Backspace', times: 3 }, 'y');
+        const brand = `${'x'.repeat(length - 3)}y`;
+        const { screen } = await state(page);
+        failures.equal(screen.filter((line) => line.includes('x')).map((line) => line.length),
+                       [`Marque = ${brand}`.length], `the rows of a line of ${length}: its lengths`);
+        failures.expect(screen[1] === `Marque = ${brand}`, `the line of ${length} is not its ${length - 3} x and y`);
+        await finishCar(page);
+        failures.expect((await state(page)).out === nodeOutput('carsheet', `${brand}\n4\n9\n`),
+                        `the output for a line of ${length} differs from node's for the same answers`);
+      }
+    }],
+
+  ['copy all and the downloaded transcript: the native program\'s output with the answers echoed', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    const folder = join(options.output, 'download');
+    rmSync(folder, { recursive: true, force: true });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await open(page, address, '?program=carkinds');
+    const answers = ['1', 'Beta', '4', '9', '2000'];
+    const asked = [];
+    for (const line of answers) {
+      await nextRead(page);
+      asked.push(await page.evaluate(() => window.vehicules.session().out.count));
+      await answer(page, line);
+    }
+    const native = nodeOutput('carkinds', `${answers.join('\n')}\n\n`);
+    let text = '';
+    asked.forEach((at, index) => {
+      text += `${native.slice(index === 0 ? 0 : asked[index - 1], at)}${answers[index]}\r\n`;
+    });
+    text += native.slice(asked[asked.length - 1]);
+    const lines = text.split('\r\n').map((line) => line.trimEnd());
+    while (lines[lines.length - 1] === '') lines.pop();
+    const expected = `${lines.join('\n')}\n`;
+    await page.click('#download');
+    const file = join(folder, 'carkinds.txt');
+    for (let time = 0; time < 100 && !existsSync(file); ++time) await new Promise((resolve) => { setTimeout(resolve, 50); });
+    failures.equal(existsSync(file) ? readFileSync(file, 'utf8') : null, expected, 'the downloaded carkinds.txt');
+    await page.click('#copy-all');
+    failures.equal(await page.evaluate(() => navigator.clipboard.readText()), expected, 'the text copied');
+    await cdp.detach();
+  }],
+
+  ['phone: a swipe scrolls the terminal back, not the page; copy all; touch instructions and keys', async (page, address, failures) => {
+    await page.setViewport(Phone);
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await open(page, address, '?program=carfleet');
+    await nextRead(page);
+    const shown = await page.evaluate(() => ({
+      instructions: [...document.querySelectorAll('#run p[id$="instructions"]')].filter((p) => !p.hidden)
+        .map((p) => p.textContent).join(' '),
+      keys: [...document.querySelectorAll('#tools button')].filter((b) => b.offsetParent !== null).map((b) => b.textContent),
+    }));
+    failures.expect(!/Ctrl|Tab/.test(shown.instructions) && shown.instructions.includes('Entrée'),
+                    `the instructions on a touch screen: ${escaped(shown.instructions)}`);
+    failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Texte plus petit', 'Texte plus grand', 'Copier tout', 'Télécharger la transcription (.txt)',
+      'Copier le lien de ces réponses'],
+                   'the buttons under the terminal');
+    const fleet = [];
+    for (let i = 0; i < 10; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
+    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
+      && window.vehicules.screenText().some((line) => line.startsWith('Somme')), Wait);
+    const box = await page.$eval('#terminal', (element) => {
+      const { left, top, width, height } = element.getBoundingClientRect();
+      return { x: left + width / 2, y: top + height / 4, height };
+    });
+    const before = await page.evaluate(() => ({ scroll: window.scrollY, ...window.vehicules.viewport() }));
+    failures.expect(before.viewportY === before.baseY && before.baseY > 0, `no earlier lines: ${escaped(before)}`);
+    await page.touchscreen.touchStart(box.x, box.y);
+    for (let step = 1; step <= 10; ++step) await page.touchscreen.touchMove(box.x, box.y + step * box.height / 20);
+    await page.touchscreen.touchEnd();
+    const after = await page.evaluate(() => ({ scroll: window.scrollY, ...window.vehicules.viewport() }));
+    failures.expect(after.viewportY < before.viewportY, `the swipe did not scroll the terminal back: ${escaped(after)}`);
+    failures.equal(after.scroll, before.scroll, 'the page\'s scroll after the swipe');
+    await page.tap('#copy-all');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const screen = await page.evaluate(() => window.vehicules.screenText());
+    failures.equal(copied, `${screen.join('\n')}\n`, 'the text copied on the phone');
+    await page.tap('#key-enter');
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    failures.equal((await state(page)).status, 'Programme terminé : statut 0', 'after the Entrée button');
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.tap('#key-end');
+    // The end of input ends the brand's read; the program goes on to the age.
+    await page.waitForFunction(() => window.vehicules.session().runs === 2 && window.vehicules.session().waiting, Wait);
+    const { out } = await state(page);
+    failures.expect(out.endsWith('Marque = Age = ') && nodeOutput('carsheet', '').startsWith(out),
+                    `after the end of input from its button: ${escaped(out)}`);
+    await page.setViewport(Desktop);
+  }],
+
+  ['the row being answered stays in sight: 200 % and 400 % zoom, a phone with its keyboard open', async (page, address, failures) => {
+    const sizes = [
+      ['200 %', { width: 640, height: 400 }],
+      ['400 %', { width: 320, height: 200 }],
+      ['390x500 with the keyboard', { width: 390, height: 500, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ];
+    for (const [name, size] of sizes) {
+      await page.setViewport(size);
+      await open(page, address, '?program=carsheet');
+      for (const [step, line] of [['Marque', 'Alpha'], ['Age', '4'], ['Puissance', null]]) {
+        await nextRead(page);
+        if (line === null) await keys(page, '12');
+        await new Promise((resolve) => { setTimeout(resolve, 100); });
+        const row = await page.evaluate(() => {
+          const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+          const { rows } = window.vehicules.size();
+          const top = screen.top + window.vehicules.viewport().cursorY * (screen.height / rows);
+          const view = window.visualViewport;
+          return { top, bottom: top + screen.height / rows, from: view.offsetTop, to: view.offsetTop + view.height };
+        });
+        failures.expect(row.top >= row.from - 1 && row.bottom <= row.to + 1, `${name}, at ${step}: the row ${escaped(row)}`);
+        if (line !== null) await answer(page, line);
+      }
+    }
+    await page.setViewport(Desktop);
+  }],
+
+  ['Left, Right, Home, End and Delete edit the line; the program gets what is shown', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const { cols } = await state(page);
+    const Left = { key: 'ArrowLeft' };
+    const table = [
+      { name: 'a letter put back', keys: ['Bta', Left, Left, 'e'], brand: 'Beta' },
+      { name: 'Home, End, Delete', keys: ['Beta', { key: 'Home' }, 'X', { key: 'End' }, 'Y', { key: 'Home' }, { key: 'Delete' },
+        { key: 'ArrowRight' }, { key: 'ArrowRight' }, { key: 'Delete' }], brand: 'BeaY' },
+      { name: 'Backspace in the middle', keys: ['Gamma', Left, Left, { key: 'Backspace' }], brand: 'Gama' },
+      { name: 'wide characters', keys: ['漢字🚗', Left, Left, { key: 'Delete' }, 'a'], brand: '漢a🚗' },
+      { name: 'a wrapped line', keys: ['x'.repeat(cols), { key: 'Home' }, 'A', { key: 'End' }, 'Z'], brand: `A${'x'.repeat(cols)}Z` },
+      { name: 'Delete at the end, Left at the start', keys: ['ab', { key: 'Delete' }, { key: 'Home' }, Left, 'c'], brand: 'cab' },
+    ];
+    for (const { name, keys: typed, brand } of table) {
+      await open(page, address, '?program=carsheet');
+      await answer(page, ...typed);
+      const expected = `Marque = ${brand}`;
+      failures.equal(await screenLine(page, 1, expected), expected, `${name}: the echo`);
+      await finishCar(page);
+      failures.equal(shownBrand((await state(page)).out), brand, `${name}: the brand the program got`);
+    }
+  }],
+
+  ['Up and Down recall the answers given earlier in the run', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    const Up = { key: 'ArrowUp' };
+    const Down = { key: 'ArrowDown' };
+    await answer(page, 'Alpha');
+    await answer(page, Up, Down, '12', Up, Down);
+    await answer(page, Up, Up, Down, { key: 'Backspace' }, '3');
+    const { out, screen } = await state(page);
+    failures.equal(out, nodeOutput('carsheet', 'Alpha\n12\n13\n'), 'the output');
+    failures.equal(screen.slice(1, 4), ['Marque = Alpha', 'Age = 12', 'Puissance fiscale = 13'], 'the echo');
   }],
 
   ['Ctrl+C without a selection interrupts', async (page, address, failures) => {
@@ -335,11 +790,7 @@ const Checks = [
   ['a paste of several lines is echoed at once, as a terminal does', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, 'Alpha\n10\n7\nBe');
+    await paste(page, 'Alpha\n10\n7\nBe');
     await page.waitForFunction(() => {
       const session = window.vehicules.session();
       return session.waiting && new TextDecoder().decode(session.out.record).includes('Taxe =');
@@ -393,6 +844,7 @@ const Checks = [
     await open(page, address, '?program=carkinds');
     await nextRead(page);
     failures.equal(await page.$eval('[aria-pressed="true"]', (button) => button.dataset.program), 'carkinds', 'pressed');
+    await keys(page, '1'); // the question comes only once something is typed
     await page.click('[data-program="carfleet"]');
     await page.waitForSelector('#confirm[open]');
     await page.click('#confirm button[value="keep"]');
@@ -410,6 +862,8 @@ const Checks = [
     await page.click('#confirm-switch');
     await page.waitForFunction(() => window.vehicules.session().program === 'carfleet', Wait);
     failures.equal((await state(page)).url, '?program=carfleet', 'the address after switching');
+    await nextRead(page);
+    await keys(page, 'oui');
     await page.goBack();
     await page.waitForSelector('#confirm[open]');
     await page.click('#confirm-switch');
@@ -423,12 +877,211 @@ const Checks = [
     failures.equal(now.program, null, 'a program started for an unknown name');
   }],
 
+  ['leaving asks only once something was typed: another program, another page', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    await page.click('[data-program="carkinds"]');
+    await page.waitForFunction(() => window.vehicules.session().program === 'carkinds', Wait);
+    failures.equal(await page.$eval('#confirm', (dialog) => dialog.open), false, 'asked with nothing typed');
+    await open(page, address, '?program=carsheet');
+    failures.equal(page.dialogs, [], 'the dialogs on leaving with nothing typed');
+    await nextRead(page);
+    await keys(page, 'Al');
+    await open(page, address, '?program=carsheet');
+    failures.equal(page.dialogs, ['beforeunload'], 'the dialogs on leaving with a line half typed');
+  }],
+
+  ['a link carries the program and the answers, and replays them on opening', async (page, address, failures) => {
+    const context = page.browserContext();
+    await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    const table = [
+      { program: 'carkinds', answers: ['1', 'Beta', '4', '9', '2000'] },
+      { program: 'carswitch', answers: ['1', 'Beta', '4', '9', '2000'] },
+      { program: 'carsheet', answers: ['Alpha', { end: true }, '7'] }, // an end of input at the age
+    ];
+    for (const { program, answers } of table) {
+      await open(page, address, `?program=${program}`);
+      for (const line of answers) {
+        await nextRead(page);
+        if (line.end) await ctrl(page, 'KeyD'); else await answer(page, line);
+      }
+      await nextRead(page);
+      const typed = await state(page);
+      await page.click('#copy-link');
+      const link = await page.evaluate(() => navigator.clipboard.readText());
+      await page.goto(link);
+      await page.waitForFunction(() => {
+        const session = window.vehicules.session();
+        return session?.replay.length === 0 && session.waiting && window.vehicules.drawn();
+      }, Wait);
+      const replayed = await state(page);
+      failures.equal(replayed.out, typed.out, `${program}: the output replayed from ${link}`);
+      failures.equal(replayed.screen, typed.screen, `${program}: the screen replayed`);
+      failures.equal([replayed.status, replayed.url], [typed.status, `?program=${program}`], `${program}: status and address`);
+    }
+  }],
+
+  ['a reload offers back the answers typed in the tab, and types them again', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    await answer(page, '4');
+    await page.reload();
+    await nextRead(page);
+    const offer = await page.$eval('#offer', (element) => ({ hidden: element.hidden, text: element.textContent }));
+    failures.equal(offer, { hidden: false, text: '2 réponses avaient été tapées avant le rechargement de la page. Reprendre ces réponses' },
+                   'the offer');
+    await page.click('#offer button');
+    await page.waitForFunction(() => window.vehicules.session()?.replay.length === 0 && window.vehicules.session().waiting
+      && window.vehicules.session().runs >= 3, Wait);
+    await answer(page, '9');
+    failures.equal((await state(page)).out, nodeOutput('carsheet', 'Alpha\n4\n9\n'), 'the output after the reload');
+    failures.equal(await page.$eval('#offer', (element) => element.hidden), true, 'the offer once taken');
+  }],
+
+  ['dark theme and forced colours: no axe violation, the cursor seen; the text size; disabled buttons look so',
+    async (page, address, failures) => {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      await open(page, address, '?program=carkinds');
+      await answer(page, '1');
+      const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      failures.equal(dark, 'rgb(27, 29, 32)', 'the page\'s background in the dark theme');
+      for (const violation of await axeViolations(page)) failures.push(`dark: ${violation}`);
+      const cdp = await page.createCDPSession(); // puppeteer knows no forced-colors
+      await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      const forced = await page.evaluate(() => {
+        const cursor = document.querySelector('#terminal .xterm-cursor');
+        const style = cursor === null ? null : getComputedStyle(cursor);
+        return {
+          adjust: getComputedStyle(document.querySelector('#terminal .xterm-screen')).forcedColorAdjust,
+          outline: style === null ? null : `${style.outlineStyle} ${style.outlineWidth}`,
+        };
+      });
+      failures.equal(forced, { adjust: 'none', outline: 'solid 2px' }, 'the terminal and its cursor under forced colours');
+      await cdp.send('Emulation.setEmulatedMedia', { features: [] });
+      await cdp.detach();
+      await page.emulateMediaFeatures([]);
+      const before = (await state(page)).cols;
+      await page.click('#font-larger');
+      await page.waitForFunction((cols) => window.vehicules.size().cols < cols, Wait, before).catch(() => {});
+      failures.expect((await state(page)).cols < before, 'a larger text leaves as many columns');
+      for (let time = 0; time < 10; ++time) await page.click('#font-smaller').catch(() => {});
+      const smallest = await page.$eval('#font-smaller', (button) => {
+        const style = getComputedStyle(button);
+        const other = getComputedStyle(document.getElementById('font-larger'));
+        return { disabled: button.disabled, opacity: style.opacity, cursor: style.cursor, enabled: other.opacity };
+      });
+      failures.equal(smallest, { disabled: true, opacity: '0.55', cursor: 'not-allowed', enabled: '1' }, 'the smallest size');
+      await page.focus('#terminal textarea');
+      await answer(page, 'Beta');
+      failures.equal((await state(page)).screen.slice(1, 4), ["Saisie d'une voiture :", 'Marque = Beta', 'Age ='],
+                     'the dialogue after the changes of size');
+    }],
+
+  ['while a program waits, the lesson pane shows the read and its callers, from the running module\'s line table',
+    async (page, address, failures) => {
+      const table = [
+        { program: 'carsheet', answers: [], frames: [
+          ['edition_statique::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['main', 'programs/carsheet/carsheet.cpp', 'V->Saisie()']] },
+        { program: 'carkinds', answers: [], frames: [['main', 'programs/carkinds/carkinds.cpp', 'ReadIntegerLine(Code)']] },
+        { program: 'carkinds', answers: ['1', 'Beta', '4', '9'], frames: [
+          ['edition_statique::TUtilitaire::Saisie', 'vehicles/uvoitureutilitaire.cpp', 'ReadIntegerLine(Cubage)'],
+          ['main', 'programs/carkinds/carkinds.cpp', 'VU->Saisie()']] },
+        // Dispatched on the object's class: a utility vehicle's Saisie asks
+        // through the car's, a car's asks itself.
+        { program: 'carswitch', answers: ['1'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['edition_virtuelle::TUtilitaire::Saisie', 'vehicles/uvoitureutilitaire.cpp', 'TVoiture::Saisie()'],
+          ['main', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+        { program: 'carswitch', answers: ['0', 'Gamma'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+          ['main', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+        { program: 'carfleet', answers: ['oui', '0'], frames: [
+          ['edition_virtuelle::TVoiture::Saisie', 'vehicles/uvoiture.cpp', 'ReadShortLine(Marque)'],
+          ['main', 'programs/carfleet/carfleet.cpp', 'V->Saisie()']] },
+      ];
+      for (const { program, answers, frames } of table) {
+        await open(page, address, `?program=${program}`);
+        for (const line of answers) await answer(page, line);
+        await nextRead(page);
+        const expected = frames.map(([name, path, text]) => `${name}, ligne ${sourceLine(path, text)} de ${path}`);
+        const at = `${program} after ${escaped(answers)}`;
+        failures.equal(await placeShown(page), expected, `${at}: the frames`);
+        failures.expect((await highlighted(page))?.text.includes(frames[0][2]), `${at}: the read is not highlighted`);
+        await page.click('#lesson-place li:last-child button');
+        const last = await highlighted(page);
+        failures.expect(last?.text.includes(frames[frames.length - 1][2]) && last.focused,
+                        `${at}: the last caller's link shows ${escaped(last)}`);
+      }
+      await page.focus('#terminal textarea');
+      await answer(page, 'Delta');
+      failures.equal(await page.$eval('#lesson-place', (box) => box.hidden), false, 'the place at the next question');
+    }],
+
+  ['a failure report\'s "line N of FILE" are links to the source, in the pane and in the terminal', async (page, address, failures) => {
+    const table = [
+      { program: 'carsheet', answers: ['Alpha', 'abc'], named: [
+        ['uvoiture.cpp', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+        ['carsheet.cpp', 'programs/carsheet/carsheet.cpp', 'V->Saisie()']] },
+      { program: 'carkinds', answers: ['1', 'Beta', '4', '9', 'abc'], named: [
+        ['uvoitureutilitaire.cpp', 'vehicles/uvoitureutilitaire.cpp', 'ReadIntegerLine(Cubage)'],
+        ['carkinds.cpp', 'programs/carkinds/carkinds.cpp', 'VU->Saisie()']] },
+      { program: 'carswitch', answers: ['1', 'Beta', 'x'], named: [
+        ['uvoiture.cpp', 'vehicles/uvoiture.cpp', 'ReadIntegerLine(Age)'],
+        ['uvoitureutilitaire.cpp', 'vehicles/uvoitureutilitaire.cpp', 'TVoiture::Saisie()'],
+        ['carswitch.cpp', 'programs/carswitch/carswitch.cpp', 'V->Saisie()']] },
+      { program: 'carfleet', answers: ['oui', 'un'], named: [
+        ['carfleet.cpp', 'programs/carfleet/carfleet.cpp', 'ReadIntegerLine(Code)']] },
+    ];
+    for (const { program, answers, named } of table) {
+      await open(page, address, `?program=${program}`);
+      for (const line of answers) await answer(page, line);
+      await page.waitForFunction(() => window.vehicules.session().ended && window.vehicules.drawn(), Wait);
+      const expected = named.map(([file, path, text]) => {
+        const line = sourceLine(path, text);
+        return `line ${line} of ${file} : ligne ${line} de ${path}`;
+      });
+      failures.equal(await placeShown(page), expected, `${program}: the lines the report names`);
+      failures.expect((await highlighted(page))?.text.includes(named[0][2]), `${program}: the failing line is not highlighted`);
+      // The last one, clicked in the terminal.
+      const [file, , text] = named[named.length - 1];
+      const quoted = `line ${sourceLine(named[named.length - 1][1], text)} of ${file}`;
+      const spot = await page.evaluate((words) => window.vehicules.find(words), quoted);
+      failures.expect(spot !== null, `${program}: ${escaped(quoted)} is not on the screen`);
+      if (spot === null) continue;
+      const point = await page.$eval('#terminal .xterm-screen', (screen, { row, column }) => {
+        const box = screen.getBoundingClientRect();
+        const { rows, cols } = window.vehicules.size();
+        return { x: box.left + (column + 3.5) * box.width / cols, y: box.top + (row + 0.5) * box.height / rows };
+      }, spot);
+      await page.mouse.move(point.x, point.y);
+      await new Promise((resolve) => { setTimeout(resolve, 100); });
+      await page.mouse.click(point.x, point.y);
+      const shown = await highlighted(page);
+      failures.expect(shown?.text.includes(text) && shown.focused, `${program}: a click on ${escaped(quoted)} shows ${escaped(shown)}`);
+    }
+  }],
+
+  ['the test hook is there only when a test asks for it', async (page, address, failures) => {
+    await open(page, address, '?program=carsheet');
+    await nextRead(page);
+    const plain = await page.browser().newPage();
+    try {
+      await plain.goto(`${address}?program=carsheet`);
+      await plain.waitForFunction(() => document.getElementById('status').textContent.includes('attend'), Wait);
+      failures.equal(await plain.evaluate(() => typeof window.vehicules), 'undefined', 'the hook of a page no test asked');
+    } finally {
+      await plain.close();
+    }
+  }],
+
   ['the lesson pane: what each program teaches, the sources as in the repository', async (page, address, failures) => {
     for (const program of ['carsheet', 'carkinds', 'carswitch', 'carfleet']) {
       await open(page, address, `?program=${program}`);
       const pane = await page.$eval('#lesson', (element) => ({
         title: element.querySelector('#lesson-title').textContent,
         text: element.querySelector('#lesson-text').textContent,
+        whiteSpace: getComputedStyle(element.querySelector('#lesson-text p')).whiteSpace,
         files: [...element.querySelectorAll('details')].map((details) => ({
           path: details.querySelector('summary').textContent,
           text: details.querySelector('pre').textContent,
@@ -444,7 +1097,12 @@ const Checks = [
       const car = pane.files.find((file) => file.path === 'vehicles/uvoiture.cpp');
       failures.expect(car?.marked.some((line) => line.includes('Taxe()')), `${program}: the Taxe() call is not marked`);
       if (program === 'carkinds' || program === 'carswitch') {
-        failures.expect(pane.text.includes('290') && pane.text.includes('310'), `${program}: no 290/310 lesson`);
+        // The tax lines quoted with the programs' own bytes, as the pane shows them.
+        for (const [quoted, by] of [['2.9', 'carkinds'], ['3.1', 'carswitch']]) {
+          const line = nodeOutput(by, '1\nBeta\n4\n9\n2000\n\n').split('\r\n').find((text) => text.startsWith('Taxe ='));
+          failures.expect(line.includes(quoted) && pane.text.includes(`« ${line} »`), `${program}: the lesson does not quote ${escaped(line)}`);
+        }
+        failures.equal(pane.whiteSpace, 'pre-wrap', `${program}: the lesson's blanks`);
       }
       if (program === 'carfleet') {
         failures.expect(pane.files.some((file) => file.path === 'collection/ucollecvoiture.cpp'), 'carfleet: no collection');
@@ -458,7 +1116,7 @@ const chromium = await launch(options.browser);
 let failed = 0;
 try {
   for (const [name, check] of Checks) {
-    const page = await chromium.browser.newPage();
+    const page = await testPage(chromium.browser);
     await page.setViewport(Desktop);
     const failures = new Failures();
     try {

@@ -1,7 +1,8 @@
 // Tests of serve.mjs, the page's server: it is started on a folder made for
 // the test, on loopback, and asked as a browser asks.
 //   node --test serve_test.mjs   (SERVE names the script, by default ../serve.mjs)
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { createServer } from 'node:net';
 import { mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -194,6 +195,61 @@ describe('serve.mjs --host', () => {
       await stopped(server);
     }
   });
+});
+
+describe('serve.mjs refuses to start, in one line', () => {
+  // What stops it, said in French then English on standard error, and
+  // exit status 2; no stack trace.
+  const table = [
+    { name: '--host without a value', args: ['--host'], line: /^serve\.mjs : --host demande une valeur .* \/ --host needs a value$/ },
+    { name: 'a port that is no number', args: ['--port', 'huit', folder], line: /^serve\.mjs : port invalide « huit » .* \/ invalid port "huit"/ },
+    { name: 'a port out of range', args: ['--port', '65536', folder], line: /^serve\.mjs : port invalide « 65536 » .* \/ invalid port "65536"/ },
+    { name: 'a missing folder', args: ['--port', '0', join(base, 'missing')], line: /^serve\.mjs : pas de dossier « .*missing » à servir \/ no folder ".*missing" to serve$/ },
+    { name: 'a file for a folder', args: ['--port', '0', join(base, 'secret.txt')], line: /^serve\.mjs : pas de dossier « .*secret\.txt » à servir \/ no folder/ },
+    { name: 'an address not of this machine', args: ['--port', '0', '--host', '192.0.2.1', folder], line: /^serve\.mjs : « 192\.0\.2\.1 » n’est pas une adresse de cette machine \/ "192\.0\.2\.1" is no address of this machine$/ },
+  ];
+  for (const { name, args, line } of table) {
+    test(name, () => {
+      const run = spawnSync(process.execPath, [script, ...args], { encoding: 'utf8', timeout: 10000 });
+      assert.equal(run.status, 2, run.stderr);
+      assert.equal(run.stdout, '');
+      const lines = run.stderr.trimEnd().split('\n');
+      assert.equal(lines.length, 1, run.stderr);
+      assert.match(lines[0], line);
+    });
+  }
+
+  test('a port already taken', async () => {
+    const taken = createServer();
+    await new Promise((resolve) => { taken.listen(0, '127.0.0.1', resolve); });
+    const { port } = taken.address();
+    const run = await new Promise((resolve) => {
+      const child = spawn(process.execPath, [script, '--port', String(port), folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+      let stderr = '';
+      child.stderr.on('data', (data) => { stderr += data; });
+      child.on('exit', (status) => resolve({ status, stderr }));
+    });
+    taken.close();
+    assert.equal(run.status, 2);
+    assert.equal(run.stderr, `serve.mjs : le port ${port} est déjà pris par un autre programme : choisissez-en un autre `
+      + `avec --port / port ${port} is already in use: choose another one with --port\n`);
+  });
+});
+
+describe('serve.mjs --host names the address for the pupils', () => {
+  const table = [
+    { host: '127.0.0.2', said: /les élèves ne peuvent pas l’ouvrir .* \/ this address is this machine's alone/ },
+    { host: '0.0.0.0', said: /l’adresse à donner aux élèves : http:\/\/(?!127\.)[\d.]+:\d+\/|les élèves ne peuvent pas l’ouvrir/ },
+  ];
+  for (const { host, said } of table) {
+    test(host, async () => {
+      const server = spawn(process.execPath, [script, '--port', '0', '--host', host, folder], { stdio: ['ignore', 'ignore', 'pipe'] });
+      const line = await new Promise((resolve) => { server.stderr.once('data', (data) => resolve(data.toString())); });
+      await stopped(server);
+      assert.match(line, said);
+      assert.ok(line.startsWith('serve.mjs : ') && line.endsWith('\n') && line.split('\n').length === 2, line);
+    });
+  }
 });
 
 after(() => rmSync(base, { recursive: true, force: true }));

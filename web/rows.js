@@ -1,0 +1,49 @@
+// The terminal's rows joined into the lines the program and the echo wrote:
+// a row the terminal wrapped belongs to the line above it. What the page
+// says of the screen (its transcript, its copy, its download) is read
+// through here. Nothing here fails.
+
+// The row where the line holding `row` starts.
+export function lineStart(buffer, row) {
+  let start = row;
+  while (start > 0 && buffer.getLine(start)?.isWrapped) --start;
+  return start;
+}
+
+// The lines starting at row `first`, up to row `end` (not included), as
+// [first row, last row] pairs.
+export function lineRows(buffer, first, end) {
+  const lines = [];
+  for (let row = first; row < end;) {
+    let last = row + 1;
+    while (last < end && buffer.getLine(last)?.isWrapped) ++last;
+    lines.push([row, last - 1]);
+    row = last;
+  }
+  return lines;
+}
+
+// The text of rows `first` to `last`, one line, without its trailing
+// blanks. A row that wraps keeps its blanks, but for the one cell a wide
+// character left empty at its end when it went on to the next row.
+export function lineText(buffer, first, last) {
+  let text = '';
+  for (let row = first; row <= last; ++row) {
+    const line = buffer.getLine(row);
+    if (line === undefined) continue;
+    if (row === last) {
+      text += line.translateToString(true);
+    } else {
+      const end = line.length - (line.getCell(line.length - 1)?.getChars() === '' ? 1 : 0);
+      text += line.translateToString(false, 0, end);
+    }
+  }
+  return text.trimEnd();
+}
+
+// Every line of the buffer, without trailing empty lines.
+export function allLines(buffer) {
+  const lines = lineRows(buffer, 0, buffer.length).map(([first, last]) => lineText(buffer, first, last));
+  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}

@@ -1,0 +1,58 @@
+// The page's service worker, where the browser allows one (https, or the
+// machine's own loopback address): it keeps a copy of the site, so that a
+// reload works, and the page's runs start, with no server at all.
+//
+// Each request still goes to the network first, so that a class always
+// gets the files as they are now; the copy answers only when the network
+// does not. The page tells this worker, once it has everything, which
+// addresses it loaded (offline.js), and those are copied at once: the copy
+// holds the whole page from the first visit, not only what was asked again.
+// The page itself, whatever its query, is kept under the scope's address.
+const Name = 'vehicules';
+
+self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+
+function key(request) {
+  return request.mode === 'navigate' ? self.registration.scope : request.url;
+}
+
+async function answer(request) {
+  const cache = await caches.open(Name);
+  try {
+    const response = await fetch(request);
+    if (response.ok) await cache.put(key(request), response.clone());
+    return response;
+  } catch (error) {
+    const kept = await cache.match(key(request));
+    if (kept !== undefined) return kept;
+    throw error;
+  }
+}
+
+self.addEventListener('fetch', (event) => {
+  const { request } = event;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(answer(request));
+});
+
+// A message is the list of addresses to keep; the answer says how many
+// could be kept.
+async function keep(addresses) {
+  const cache = await caches.open(Name);
+  const done = await Promise.all(addresses.map(async (address) => {
+    try {
+      const response = await fetch(address, { cache: 'no-cache' });
+      if (!response.ok) return false;
+      await cache.put(address, response);
+      return true;
+    } catch {
+      return false;
+    }
+  }));
+  return done.filter(Boolean).length;
+}
+
+self.addEventListener('message', (event) => {
+  event.waitUntil(keep(event.data).then((count) => event.source?.postMessage({ kept: count, of: event.data.length })));
+});
