@@ -10,7 +10,6 @@
 #include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
-#include "support/reportpattern.h"
 
 #include <cstddef>
 #include <filesystem>

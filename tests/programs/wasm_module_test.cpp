@@ -8,6 +8,7 @@
 // code, or by its names), the report's first address stays the failing
 // statement's, and its addresses are those of the unchanged program's
 // report, bare.
+#include "support/barereport.h"
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/malformedage.h"

@@ -152,20 +152,6 @@ std::string ReportPattern(const std::string& error, const std::string& trace)
   return "An unhandled exception occurred at ${addr}:\n" + error + "\n" + trace + "\n\n";
 }
 
-std::string BareReport(const std::string& report)
-{
-  std::string bare;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::string line = report.substr(start, end - start);
-    if (line.starts_with("  $")) {
-      line.resize(std::min<std::size_t>(line.size(), 19));
-    }
-    bare += line + "\r\n";
-  }
-  return bare;
-}
-
 std::string MatchReport(const std::string& pattern, const std::string& actual)
 {
   std::vector<std::string> expected = Split(pattern, "\n");

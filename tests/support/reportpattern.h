@@ -13,10 +13,6 @@
 // line.
 std::string ReportPattern(const std::string& error, const std::string& trace = "{trace}");
 
-// The report with its routine names, files and lines taken out: the
-// addresses alone, in their order.
-std::string BareReport(const std::string& report);
-
 // Empty when `actual` matches `pattern`; otherwise what is wrong.
 std::string MatchReport(const std::string& pattern, const std::string& actual);
 
