@@ -55,6 +55,8 @@ constinit SystemCalls systemCalls{
        LPBOOL usedDefault) {
       return ::WideCharToMultiByte(codePage, flags, wide, wideSize, bytes, size, defaultChar, usedDefault);
     },
+    [](UINT mode) { return ::SetErrorMode(mode); },
+    [](UINT status) { ::ExitProcess(status); },
 };
 
 namespace {
@@ -219,7 +221,7 @@ void* reportSpace = nullptr;
 void PrepareProcess()
 {
   // No error dialog may wait for a user who is not there.
-  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  systemCalls.SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
@@ -288,7 +290,8 @@ void ReleaseReportSpace() noexcept
 
 void ExitProcess(int status) noexcept
 {
-  ::ExitProcess(static_cast<UINT>(status));
+  systemCalls.ExitProcess(static_cast<UINT>(status));
+  std::abort(); // a stand-in for the exit that returns ends the process all the same
 }
 
 } // namespace platform
