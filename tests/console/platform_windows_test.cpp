@@ -105,8 +105,10 @@ ScriptedRead NextRead()
   return next;
 }
 
-WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD got,
-                                LPVOID /*control*/)
+// The next scripted read, of the console's characters (`typed`) or a file's
+// bytes, delivered into `into` (room for `size` units).
+template <typename Unit>
+WINBOOL Deliver(std::basic_string<Unit> ScriptedRead::*units, HANDLE handle, LPVOID into, DWORD size, LPDWORD got)
 {
   EXPECT_EQ(handle, InputHandle);
   const ScriptedRead next = NextRead();
@@ -114,24 +116,21 @@ WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD 
     script->lastError = next.error;
     return FALSE;
   }
-  EXPECT_LE(next.typed.size(), size);
-  next.typed.copy(static_cast<wchar_t*>(into), size);
-  *got = static_cast<DWORD>(next.typed.size());
+  const std::basic_string<Unit>& delivered = next.*units;
+  EXPECT_LE(delivered.size(), size);
+  delivered.copy(static_cast<Unit*>(into), size);
+  *got = static_cast<DWORD>(delivered.size());
   return TRUE;
+}
+
+WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPVOID /*control*/)
+{
+  return Deliver(&ScriptedRead::typed, handle, into, size, got);
 }
 
 WINBOOL WINAPI FakeReadFile(HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPOVERLAPPED /*overlapped*/)
 {
-  EXPECT_EQ(handle, InputHandle);
-  const ScriptedRead next = NextRead();
-  if (next.error != 0) {
-    script->lastError = next.error;
-    return FALSE;
-  }
-  EXPECT_LE(next.bytes.size(), size);
-  next.bytes.copy(static_cast<char*>(into), size);
-  *got = static_cast<DWORD>(next.bytes.size());
-  return TRUE;
+  return Deliver(&ScriptedRead::bytes, handle, into, size, got);
 }
 
 WINBOOL WINAPI FakeWriteFile(HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD put, LPOVERLAPPED /*overlapped*/)
