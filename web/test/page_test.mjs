@@ -1166,16 +1166,19 @@ let chromium = await launch(options.browser);
 let failed = 0;
 try {
   for (const [name, check] of chosen) {
-    // Headless Chromium under a heavy load has been seen to drop its
-    // connection after a check had ended: the next check gets a new one.
-    if (!chromium.browser.connected) {
-      console.log('  (the browser had ended: started again)');
+    // Each check in a browser context of its own: no cache, storage or
+    // service worker left by another. The remote control has been seen to
+    // lose its session when a context closed while a worker of its page was
+    // starting: the next check then gets a browser of its own.
+    let context;
+    try {
+      context = await chromium.browser.createBrowserContext();
+    } catch (error) {
+      console.log(`  (the browser's session was lost, ${error.message}: started again)`);
       await chromium.close().catch(() => {});
       chromium = await launch(options.browser);
+      context = await chromium.browser.createBrowserContext();
     }
-    // Each check in a browser context of its own: no cache, storage or
-    // service worker left by another.
-    const context = await chromium.browser.createBrowserContext();
     const page = await testPage(context);
     await page.setViewport(Desktop);
     const failures = new Failures();
