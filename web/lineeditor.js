@@ -134,8 +134,11 @@ export class LineEditor {
       switch (character) {
       case '\r':
       case '\n':
-        flush();
-        this.#toEnd();
+        // A paste's lines are echoed in one write, unless one was edited.
+        if (edited || this.#at < this.#line.length) {
+          flush();
+          this.#toEnd();
+        }
         echo += '\r\n';
         this.#handOver('\n');
         break;
@@ -145,8 +148,10 @@ export class LineEditor {
         this.#erase();
         break;
       case '\x04':
-        flush();
-        this.#toEnd();
+        if (edited || this.#at < this.#line.length) {
+          flush();
+          this.#toEnd();
+        }
         this.#handOver('');
         break;
       case '\x03':

@@ -29,6 +29,7 @@ const { values: options } = parseArgs({
     source: { type: 'string' },
     browser: { type: 'string' },
     output: { type: 'string' },
+    only: { type: 'string' }, // a pattern: the checks whose names match it
   },
 });
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -246,6 +247,30 @@ async function layout(page, failures, size, name) {
   mkdirSync(options.output, { recursive: true });
   await page.screenshot({ path: join(options.output, `page-${name}.png`), fullPage: true });
   return measures;
+}
+
+// The WebAssembly module `bytes` without its custom section `name`.
+function withoutSection(bytes, name) {
+  const kept = [bytes.subarray(0, 8)];
+  let at = 8;
+  const unsigned = () => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = bytes[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if ((byte & 0x80) === 0) return value;
+    }
+  };
+  while (at < bytes.length) {
+    const start = at;
+    const id = bytes[at++];
+    const size = unsigned();
+    const end = at + size;
+    const named = id === 0 ? bytes.subarray(at + 1, at + 1 + bytes[at]).toString() : '';
+    if (named !== name) kept.push(bytes.subarray(start, end));
+    at = end;
+  }
+  return Buffer.concat(kept);
 }
 
 // The number of the first line of the repository's `path` that holds `text`.
@@ -590,7 +615,8 @@ const Checks = [
     const folder = join(options.output, 'download');
     rmSync(folder, { recursive: true, force: true });
     const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+                                                     browserContextId: context.id });
     await open(page, address, '?program=carkinds');
     const answers = ['1', 'Beta', '4', '9', '2000'];
     const asked = [];
@@ -1018,6 +1044,29 @@ const Checks = [
       failures.equal(await page.$eval('#lesson-place', (box) => box.hidden), false, 'the place at the next question');
     }],
 
+  ['a module without its line table: no waiting place and no link is made up', async (page, address, failures) => {
+    // The module served without its custom section vehicules.lines.
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', async (request) => {
+      if (!request.url().endsWith('/carsheet.wasm')) {
+        request.continue();
+        return;
+      }
+      const bytes = readFileSync(join(options.site, 'carsheet.wasm'));
+      request.respond({ status: 200, contentType: 'application/wasm', body: withoutSection(bytes, 'vehicules.lines') });
+    });
+    await open(page, address, '?program=carsheet');
+    await answer(page, 'Alpha');
+    failures.equal(await placeShown(page), null, 'the place shown while it waits');
+    await answer(page, 'abc');
+    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+    const { screen } = await state(page);
+    failures.expect(screen.includes('EInOutError: Invalid input') && !screen.join('\n').includes(' line '),
+                    `the report without the table: ${escaped(screen.slice(-4))}`);
+    failures.equal(await placeShown(page), null, 'the lines shown after the failure');
+  }],
+
   ['a failure report\'s "line N of FILE" are links to the source, in the pane and in the terminal', async (page, address, failures) => {
     const table = [
       { program: 'carsheet', answers: ['Alpha', 'abc'], named: [
@@ -1111,12 +1160,26 @@ const Checks = [
   }],
 ];
 
+const chosen = Checks.filter(([name]) => options.only === undefined || new RegExp(options.only).test(name));
 const { server, address } = await serve(options.site);
-const chromium = await launch(options.browser);
+let chromium = await launch(options.browser);
 let failed = 0;
 try {
-  for (const [name, check] of Checks) {
-    const page = await testPage(chromium.browser);
+  for (const [name, check] of chosen) {
+    // Each check in a browser context of its own: no cache, storage or
+    // service worker left by another. The remote control has been seen to
+    // lose its session when a context closed while a worker of its page was
+    // starting: the next check then gets a browser of its own.
+    let context;
+    try {
+      context = await chromium.browser.createBrowserContext();
+    } catch (error) {
+      console.log(`  (the browser's session was lost, ${error.message}: started again)`);
+      await chromium.close().catch(() => {});
+      chromium = await launch(options.browser);
+      context = await chromium.browser.createBrowserContext();
+    }
+    const page = await testPage(context);
     await page.setViewport(Desktop);
     const failures = new Failures();
     try {
@@ -1124,7 +1187,7 @@ try {
     } catch (error) {
       failures.push(`stopped: ${error.stack}`);
     }
-    await page.close();
+    await context.close().catch(() => {});
     console.log(`${failures.length === 0 ? 'ok  ' : 'FAIL'} ${name}`);
     for (const failure of failures) console.log(`  ${failure}`);
     failed += failures.length === 0 ? 0 : 1;
@@ -1133,5 +1196,5 @@ try {
   await chromium.close();
   server.kill();
 }
-console.log(`${Checks.length - failed} passed, ${failed} failed`);
+console.log(`${chosen.length - failed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
