@@ -48,6 +48,10 @@ bool RecordingSink::Write(std::span<const char> bytes)
   if (fail) {
     return false;
   }
+  if (failOnce) {
+    failOnce = false;
+    return false;
+  }
   if (writeShort) {
     writes.emplace_back(bytes.data(), bytes.size() - 1);
     return acceptsShortCount;

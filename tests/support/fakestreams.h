@@ -38,6 +38,8 @@ private:
 };
 
 // Records each write as one entry; can be told to fail or to write short.
+// `fail` fails every write, as a full disk does; `failOnce` fails the next
+// write alone and takes the later ones, as a device that frees room again.
 // A short write is complete only where it is told so, as on a console that
 // counts characters; nothing is handed over again.
 class RecordingSink final : public ByteSink {
@@ -48,6 +50,7 @@ public:
 
   std::vector<std::string> writes;
   bool fail = false;
+  bool failOnce = false;
   bool writeShort = false;
   bool acceptsShortCount = false;
 };
