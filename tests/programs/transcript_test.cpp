@@ -7,13 +7,16 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/fakestreams.h"
+#include "support/imageentry.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -61,6 +64,15 @@ TEST_P(Transcript, MatchesItsFiles)
   EXPECT_EQ(Escaped(result.out), Escaped(expectedOut));
   if (std::filesystem::exists(WithExtension(c.base, ".err"))) {
     EXPECT_EQ(MatchReport(ReadBytes(WithExtension(c.base, ".err")), result.err), "") << Escaped(result.err);
+    if (ProgramsPlatform() == Platform::Linux) {
+      // Here every frame is known down to the start-up code: the report's
+      // last line is the return into the program's entry routine.
+      const std::optional<ImageEntry> entry = ReadImageEntry(ProgramPath(c.program));
+      ASSERT_TRUE(entry.has_value());
+      const std::optional<std::uint64_t> outermost = OutermostFrameAddress(result.err);
+      ASSERT_TRUE(outermost.has_value()) << Escaped(result.err);
+      EXPECT_TRUE(IsReturnIntoEntry(*entry, *outermost)) << "the outermost caller is missing: " << Escaped(result.err);
+    }
   } else {
     EXPECT_EQ(Escaped(result.err), "");
   }
