@@ -6,10 +6,9 @@
 // The code pages are set by consolecp, as chcp would; the system's code page
 // is Wine's for the locale (1252 for C.UTF-8). Ctrl-Z is typed with the
 // terminal's suspend character disabled, as the terminal under Wine would
-// otherwise take it. A short write count on a
-// console cannot be had under Wine (its console takes every byte, whatever
-// the code page), so that rule is tested at the platform seam instead
-// (writeitems_test.cpp).
+// otherwise take it. A short write count on a console cannot be had under
+// Wine (its console takes every byte, whatever the code page), so that rule
+// is tested at the platform seam instead (writeitems_test.cpp).
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
