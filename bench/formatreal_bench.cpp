@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+using namespace console;
+
 namespace {
 
 constexpr std::size_t Values = 1'000'000;

@@ -3,57 +3,47 @@
 // ReadLongLine (the time per byte must not grow with the line).
 #include "console/readinteger.h"
 #include "console/readline.h"
-#include "io/consolestate.h"
-#include "io/platform.h"
 #include "support/fakestreams.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
 
+using namespace console;
+
 namespace {
 
-// Serves one string, refill after refill, with no per-read bookkeeping.
-class MemorySource final : public ByteSource {
-public:
-  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  platform::ReadOutcome Read(std::span<char> into) override
-  {
-    const std::size_t count = std::min(into.size(), bytes_.size() - at_);
-    std::copy_n(bytes_.data() + at_, count, into.data());
-    at_ += count;
-    return {count, 0};
-  }
-
-private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
+// About 8 MB of integer entries, one a line.
+struct IntegerEntries {
+  std::string lines;
+  std::size_t count = 0;
 };
 
-std::string IntegerLines()
+IntegerEntries IntegerLines()
 {
-  std::string lines;
-  for (int i = 0; lines.size() < (8U << 20); ++i) {
-    lines += std::to_string(i * 7919 - 1'000'000) + "\n";
-    lines += "  $" + std::to_string(i % 1000) + "F rest\r\n";
+  IntegerEntries entries;
+  for (int i = 0; entries.lines.size() < (8U << 20); ++i) {
+    entries.lines += std::to_string(i * 7919 - 1'000'000) + "\n";
+    entries.lines += "  $" + std::to_string(i % 1000) + "F rest\r\n";
+    entries.count += 2;
   }
-  return lines;
+  return entries;
 }
 
 void BM_ReadIntegerLine(benchmark::State& state)
 {
-  static const std::string input = IntegerLines();
+  static const IntegerEntries input = IntegerLines();
   for (auto _ : state) {
-    MemorySource source{input};
+    MemorySource source{input.lines};
     RecordingSink sink;
-    OpenConsole(source, sink, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+    OpenConsoleOn(source, sink);
     Longint value = 0;
-    while (!console.input.Exhausted() || (console.input.Refill() == 0 && !console.input.Exhausted())) {
+    for (std::size_t entry = 0; entry < input.count; ++entry) {
       ReadIntegerLine(value);
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.lines.size()));
 }
 
 void BM_ReadLongLine(benchmark::State& state)
@@ -62,7 +52,7 @@ void BM_ReadLongLine(benchmark::State& state)
   for (auto _ : state) {
     MemorySource source{input};
     RecordingSink sink;
-    OpenConsole(source, sink, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+    OpenConsoleOn(source, sink);
     AnsiString line;
     benchmark::DoNotOptimize(ReadLongLine(line));
     benchmark::DoNotOptimize(line.data());

@@ -33,35 +33,25 @@ function(target_own_routines target)
   set_target_properties(own_routines PROPERTIES OWN_SOURCE_DIRECTORIES "${directories}")
 endfunction()
 
-if(WIN32)
-  # A Windows program stands alone: every runtime library is linked in.
-  target_link_options(project_options INTERFACE -static)
-elseif(EMSCRIPTEN)
-  include(${CMAKE_CURRENT_LIST_DIR}/Wasm.cmake)
-elseif(VEHICULES_FUZZ)
+# The build mode: an instrumented build (fuzzing, the sanitizers) brings
+# run-time libraries of its own, which the platform's link then leaves
+# dynamic (VEHICULES_INSTRUMENTED, read by cmake/platform/<platform>.cmake).
+set(VEHICULES_INSTRUMENTED OFF)
+if(VEHICULES_FUZZ)
   # Everything is instrumented for libFuzzer and checked by the sanitizers;
   # the only programs are the fuzz targets, linked with libFuzzer's driver.
   target_compile_options(project_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
   target_link_options(project_options INTERFACE -fsanitize=fuzzer,address,undefined)
-elseif(NOT VEHICULES_SANITIZE)
-  # Programs start fast and stand alone: the C++ runtime is linked in. (The
-  # sanitizers bring their own allocator and need the shared runtime.)
-  target_link_options(project_options INTERFACE -static-libstdc++ -static-libgcc)
-else()
+  set(VEHICULES_INSTRUMENTED ON)
+elseif(VEHICULES_SANITIZE)
   # Frame pointers keep the sanitizers' own stack traces whole.
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  set(VEHICULES_INSTRUMENTED ON)
 endif()
 
-# How the programs themselves are linked: program_linkage. On Linux a program
-# is linked whole (-static): no dynamic loader runs at start-up, and the
-# program needs no library of the machine it runs on. Its back-trace reads
-# the debug information of the executable itself. The sanitizer and fuzz
-# builds stay dynamic, as their run-time libraries require. (Windows and
-# WebAssembly programs stand alone by their own link.)
+# How the programs themselves are linked: program_linkage, which only they
+# link; the platform says what it holds (cmake/platform/<platform>.cmake).
 add_library(program_linkage INTERFACE)
-if(NOT WIN32 AND NOT EMSCRIPTEN AND NOT VEHICULES_FUZZ AND NOT VEHICULES_SANITIZE)
-  target_link_options(program_linkage INTERFACE -static)
-endif()

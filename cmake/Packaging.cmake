@@ -5,7 +5,7 @@
 # The programs are installed as they were built, never stripped (and CPack
 # strips nothing): the failure report reads the routine names, files and
 # lines from the program's own debug information.
-if(EMSCRIPTEN)
+if(VEHICULES_PLATFORM STREQUAL "wasm")
   # The WebAssembly programs are served with their page (web/), not installed.
   return()
 endif()
@@ -14,7 +14,7 @@ set(VEHICULES_PACKAGE_MAINTAINER "Vehicules maintainers <maintainers@vehicules.e
     CACHE STRING "The Maintainer field of the Debian package")
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 
-if(WIN32)
+if(VEHICULES_PLATFORM STREQUAL "windows")
   # One flat folder: the programs beside the user's guide and the licences,
   # texts with Windows line ends.
   configure_file(${packaging}/windows/GUIDE.txt GUIDE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -91,7 +91,7 @@ set(CPACK_PACKAGE_CONTACT ${VEHICULES_PACKAGE_MAINTAINER})
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_SOURCE_GENERATOR "")
 
-if(WIN32)
+if(VEHICULES_PLATFORM STREQUAL "windows")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()

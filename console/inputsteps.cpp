@@ -5,12 +5,14 @@
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
 
+namespace console::detail {
+
 bool RefillUnlessPending()
 {
   if (InOutRes != 0) {
     return false;
   }
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   if (const std::uint16_t error = input.Refill(); error != 0) [[unlikely]] {
     InOutRes = error;
     return false;
@@ -26,7 +28,7 @@ void DiscardLineEndSlowly()
   if (InOutRes != 0) {
     return;
   }
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   if (!RefillIfExhausted() || input.Peek() == CtrlZ) {
     return;
   }
@@ -47,3 +49,5 @@ void DiscardLineEndSlowly()
     }
   }
 }
+
+} // namespace console::detail

@@ -11,6 +11,14 @@
 
 #include <algorithm>
 
+namespace console {
+
+// The reads' shared steps (detail/).
+using detail::DiscardLineEndAfterRead;
+using detail::FixedText;
+using detail::RefillIfExhausted;
+namespace controlbyte = detail::controlbyte;
+
 namespace {
 
 using controlbyte::CtrlZ;
@@ -63,7 +71,7 @@ std::int64_t Convert(std::string_view token)
 // across refills, then converted.
 [[gnu::noinline]] std::int64_t ConvertGathered(std::string_view start)
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   FixedText<TokenLimit> token; // a token that the buffer does not hold whole
   token.append(start);
   while (!token.full() && RefillIfExhausted() && !IsSeparator(input.Peek())) {
@@ -79,7 +87,7 @@ std::int64_t Convert(std::string_view token)
 // runs past it is gathered first.
 std::int64_t ReadEntry()
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   for (;;) {
     if (!RefillIfExhausted() || input.Peek() == CtrlZ) {
       return 0;
@@ -213,14 +221,16 @@ void ReadIntegerLine(Longint& destination)
   // of their line, all in the buffer: nothing to pass over, no refill, and no
   // step that can fail. The line is taken whole here.
   if (InOutRes == 0) {
-    const std::string_view available = console.input.Available();
+    const std::string_view available = state.input.Available();
     const DecimalRun run = ScanDecimal(available);
     if (run.digits > 0 && run.digits <= SafeDigits && run.digits < available.size() &&
         available[run.digits] == controlbyte::LF) [[likely]] {
-      console.input.Consume(run.digits + 1);
+      state.input.Consume(run.digits + 1);
       destination = LowBits(static_cast<std::int64_t>(run.value));
       return;
     }
   }
   ReadEntryLine(destination, CALLER_SITE());
 }
+
+} // namespace console

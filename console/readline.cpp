@@ -18,6 +18,15 @@
 #include <optional>
 #include <string_view>
 
+namespace console {
+
+// The reads' shared steps (detail/).
+using detail::DiscardLineEnd;
+using detail::DiscardLineEndAfterRead;
+using detail::FixedText;
+using detail::RefillIfExhausted;
+namespace controlbyte = detail::controlbyte;
+
 namespace {
 
 using controlbyte::CR;
@@ -81,7 +90,7 @@ std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
   if (InOutRes != 0) {
     return std::nullopt;
   }
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   const std::string_view available = input.Available();
   const std::size_t length = LengthBeforeLineEnd(available, std::min(available.size(), limit));
   if (length == available.size() || available[length] != LF) {
@@ -96,7 +105,7 @@ std::size_t LengthBeforeLineEnd(std::string_view bytes, std::size_t room)
 template <typename Text>
 bool CopyLine(Text& text, std::size_t limit)
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   if (!RefillIfExhausted()) {
     return false;
   }
@@ -119,7 +128,7 @@ bool CopyLine(Text& text, std::size_t limit)
 // A long line's text, from the input's encoding into the program's.
 void ToSystemEncoding(AnsiString& text)
 {
-  const platform::EncodingTags& encodings = console.encodings;
+  const platform::EncodingTags& encodings = state.encodings;
   if (encodings.input != encodings.systemDefault) {
     platform::Reencode(text, encodings.input, encodings.systemDefault);
   }
@@ -178,3 +187,5 @@ void SkipLine()
   DiscardLineEnd();
   IOCheck(CALLER_SITE());
 }
+
+} // namespace console

@@ -9,6 +9,8 @@
 
 #include "console/shortstring.h"
 
+namespace console {
+
 // Reads the rest of the line into `destination`, which keeps its first 255
 // bytes; the rest of the line is discarded.
 [[gnu::noinline]] void ReadShortLine(ShortString& destination);
@@ -20,3 +22,11 @@
 
 // Discards input up to and including the next line end: the wait for Enter.
 [[gnu::noinline]] void SkipLine();
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::ReadLongLine;
+using console::ReadShortLine;
+using console::SkipLine;

@@ -1,12 +1,13 @@
 // The run-time frame of every program, set up by a start-up object that runs
-// before main. The failure road is built so that it cannot fail: the report is
+// before main: it opens the console on the standard streams, makes memory
+// exhaustion raise the shared EOutOfMemory, and installs the handler that
+// turns every raised failure into the report on standard error and exit
+// status 217. The failure road is built so that it cannot fail: the report is
 // built in a fixed buffer, its write errors are ignored, and the exit status
 // is decided here and nowhere else.
-#include "console/runtime.h"
-
+#include "failure/failurehandler.h"
 #include "failure/inoutres.h"
 #include "failure/iocheck.h"
-#include "failure/raise.h"
 #include "failure/report.h"
 #include "failure/reportstack.h"
 #include "failure/symbols.h"
@@ -16,7 +17,15 @@
 
 #include <new>
 
+namespace console {
+
 namespace {
+
+// The exit status of a program ended by a failure, whatever its cause.
+constexpr int FailureExitStatus = 217;
+
+// Writes the report of `failure` and ends the process with status 217.
+[[noreturn]] void ReportAndExit(const RaisedFailure& failure);
 
 // Called by the allocator when it cannot obtain memory: the code takes the
 // check's road, which raises the shared EOutOfMemory at the place of the
@@ -41,7 +50,7 @@ public:
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
   // At the normal end, whatever a statement left in the buffer goes out.
-  ~Startup() { console.output.Flush(); }
+  ~Startup() { state.output.Flush(); }
 
 private:
   platform::EncodingTags tags_ = platform::ReadEncodingTags();
@@ -59,15 +68,17 @@ void WriteReport()
   platform::WriteDiagnostic({text.View().data(), text.View().size()});
 }
 
-} // namespace
-
 void ReportAndExit(const RaisedFailure& failure)
 {
   platform::ReleaseReportSpace();
   reported = &failure;
   RunOnReportStack(WriteReport);
-  console.output.Flush();
+  state.output.Flush();
   platform::ExitProcess(FailureExitStatus);
 }
 
+} // namespace
+
 static Startup startup;
+
+} // namespace console

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace console {
+
 using AnsiString = std::string;
 
 class ShortString {
@@ -24,7 +26,6 @@ public:
   }
 
   std::string_view View() const { return text_; }
-  std::size_t Length() const { return text_.size(); }
 
   friend bool operator==(const ShortString&, const ShortString&) = default;
 
@@ -32,3 +33,10 @@ private:
   // A short brand stays inside the string object itself, with no allocation.
   std::string text_;
 };
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::AnsiString;
+using console::ShortString;

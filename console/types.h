@@ -4,8 +4,18 @@
 
 #include <cstdint>
 
+namespace console {
+
 using Longint = std::int32_t;
 using Single = float;
 using Double = double;
 
 static_assert(sizeof(Single) == 4 && sizeof(Double) == 8, "binary32 and binary64 reals");
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::Double;
+using console::Longint;
+using console::Single;

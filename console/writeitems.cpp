@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 
+namespace console {
+
 namespace {
 
 using LongintText = std::array<char, 11>;
@@ -46,7 +48,7 @@ void NoteWritten(bool written)
 [[gnu::noinline]] void AppendOverflowingItem(std::string_view bytes, StepSite site)
 {
   if (InOutRes == 0) {
-    NoteWritten(console.output.Append(bytes));
+    NoteWritten(state.output.Append(bytes));
   }
   IOCheck(site);
 }
@@ -56,7 +58,7 @@ void NoteWritten(bool written)
 // the last thing the item does.
 [[gnu::always_inline]] inline void AppendItem(std::string_view bytes, StepSite site)
 {
-  if (InOutRes != 0 || !console.output.AppendInBuffer(bytes)) [[unlikely]] {
+  if (InOutRes != 0 || !state.output.AppendInBuffer(bytes)) [[unlikely]] {
     AppendOverflowingItem(bytes, site);
   }
 }
@@ -65,7 +67,7 @@ void NoteWritten(bool written)
 [[gnu::always_inline]] inline void EndItems(bool endLine, StepSite site)
 {
   if (InOutRes == 0) {
-    NoteWritten(console.output.FlushStatement(endLine));
+    NoteWritten(state.output.FlushStatement(endLine));
   }
   IOCheck(site);
 }
@@ -91,7 +93,7 @@ void NoteWritten(bool written)
 // that function's return address, read on the rare roads only.
 [[gnu::always_inline]] inline void WriteStatementOf(std::string_view bytes, bool endLine)
 {
-  OutputChannel& output = console.output;
+  OutputChannel& output = state.output;
   if (InOutRes == 0 && output.FitsStatement(bytes)) [[likely]] {
     if (!output.WriteStatement(bytes, endLine)) [[unlikely]] {
       FailStatement(CALLER_SITE());
@@ -155,3 +157,5 @@ void WriteRealLineStatement(Double value)
 }
 
 } // namespace detail
+
+} // namespace console

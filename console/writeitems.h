@@ -13,13 +13,15 @@
 #include <string_view>
 #include <type_traits>
 
+namespace console {
+
 // The roads a statement takes, each an out-of-line call made from the
 // routine that wrote the statement, so that its return address is the
 // place of the statement, which a failure report names:
 // - one-call statement: a statement of one text, integer or real written
 //   with its line end (or a text alone) is one call that formats the item
-//   and hands the whole statement to the sink in one write. It saves about
-//   330 instructions per vehicle of the fleet over the buffered road.
+//   and hands the whole statement to the sink in one write (what it saves
+//   over the buffered road is measured in docs/performance.md).
 // - buffered items: every other statement is one call per item, each
 //   appending to the 256-byte buffer and checked, then one call that ends
 //   the statement (the line end, the flush) and checks it.
@@ -104,3 +106,10 @@ template <typename... Items>
     detail::EndLineStatement();
   }
 }
+
+} // namespace console
+
+// The lesson code (the vehicles, the collection, the programs) writes these
+// names as they stand.
+using console::WriteItems;
+using console::WriteLineItems;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace console;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
   std::uint64_t bits = 0;

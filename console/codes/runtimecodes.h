@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace console {
+
 namespace inoutcode {
 enum Code : std::uint16_t {
   FileNotFound = 2,
@@ -25,3 +27,5 @@ enum Code : std::uint16_t {
   OutOfMemory = 203,  // an allocation that cannot be served
 };
 } // namespace inoutcode
+
+} // namespace console

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace console::detail {
+
 template <std::size_t Capacity>
 class FixedText {
 public:
@@ -31,3 +33,5 @@ private:
   std::array<char, Capacity> chars_;
   std::size_t length_ = 0;
 };
+
+} // namespace console::detail

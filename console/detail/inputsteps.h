@@ -7,6 +7,8 @@
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
 
+namespace console::detail {
+
 // Refills the exhausted buffer unless an error is pending; true when a byte
 // came. A failed read leaves its code in InOutRes.
 bool RefillUnlessPending();
@@ -15,7 +17,7 @@ bool RefillUnlessPending();
 // exhausted; false at the end of input or when an error is pending.
 inline bool RefillIfExhausted()
 {
-  return !console.input.Exhausted() ? InOutRes == 0 : RefillUnlessPending();
+  return !state.input.Exhausted() ? InOutRes == 0 : RefillUnlessPending();
 }
 
 // Discards input up to and including the next line end; stops without
@@ -26,7 +28,7 @@ void DiscardLineEndSlowly();
 // whether it was there (in the buffer, with no error pending).
 [[gnu::always_inline]] inline bool TakeLineFeed()
 {
-  InputChannel& input = console.input;
+  InputChannel& input = state.input;
   if (InOutRes == 0 && !input.Exhausted() && input.Peek() == controlbyte::LF) [[likely]] {
     input.Consume();
     return true;
@@ -49,7 +51,9 @@ inline void DiscardLineEnd()
 // The next read asks the device again: the end is not remembered.
 inline void DiscardLineEndAfterRead()
 {
-  if (!TakeLineFeed() && !console.input.LastRefillWasEmpty()) {
+  if (!TakeLineFeed() && !state.input.LastRefillWasEmpty()) {
     DiscardLineEndSlowly();
   }
 }
+
+} // namespace console::detail

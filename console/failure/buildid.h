@@ -4,4 +4,8 @@
 // read, is not.
 #pragma once
 
+namespace console {
+
 bool HasRunningBuildId(int descriptor) noexcept;
+
+} // namespace console

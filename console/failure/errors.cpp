@@ -3,6 +3,8 @@
 
 #include "codes/runtimecodes.h"
 
+namespace console {
+
 EInOutError::EInOutError(std::uint16_t code) : Exception(InOutMessage(code)) {}
 
 namespace {
@@ -38,3 +40,5 @@ std::string_view InOutMessage(std::uint16_t code)
   default: return "Input/output error";
   }
 }
+
+} // namespace console

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace console {
+
 class Exception {
 public:
   Exception(const Exception&) = delete;
@@ -42,3 +44,5 @@ const EOutOfMemory& SharedOutOfMemory();
 // The message of a console error code: the table's text, or a clear
 // description for a code that only a failed read can leave.
 std::string_view InOutMessage(std::uint16_t code);
+
+} // namespace console

@@ -1,9 +1,9 @@
 // The failure handler of the run: SetFailureHandler and the hand-over.
-#include "failure/raise.h"
-
-#include "handover.h"
+#include "failure/failurehandler.h"
 
 #include <cstdlib>
+
+namespace console {
 
 namespace {
 
@@ -25,3 +25,5 @@ void HandOver(const RaisedFailure& failure)
   }
   std::abort();
 }
+
+} // namespace console

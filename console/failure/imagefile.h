@@ -9,6 +9,8 @@
 // its name. When it cannot be opened, the report gives addresses alone.
 #pragma once
 
+namespace console {
+
 // An open image file: its C library file descriptor and a name for it, or a
 // descriptor of -1.
 struct ImageFile {
@@ -19,3 +21,5 @@ struct ImageFile {
 // Opens the file of the running image. Fails without a word: the report then
 // names nothing.
 ImageFile OpenRunningImage() noexcept;
+
+} // namespace console

@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace console {
+
 namespace {
 
 int OpenAboveStandardStreams(const char* path) noexcept
@@ -48,3 +50,5 @@ ImageFile OpenRunningImage() noexcept
   }
   return {descriptor, startedAs};
 }
+
+} // namespace console

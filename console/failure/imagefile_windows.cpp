@@ -14,6 +14,8 @@
 #include <string>
 #include <windows.h>
 
+namespace console {
+
 namespace {
 
 // The module (executable or library) that holds this code.
@@ -85,3 +87,5 @@ ImageFile OpenRunningImage() noexcept
     return {}; // no memory for the name at start-up: no names in a report
   }
 }
+
+} // namespace console

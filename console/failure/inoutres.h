@@ -8,5 +8,9 @@
 
 #include <cstdint>
 
+namespace console {
+
 // Constant-initialised where it is defined (constinit), whatever the platform.
 extern std::uint16_t InOutRes; // NOLINT(bugprone-dynamic-static-initializers)
+
+} // namespace console

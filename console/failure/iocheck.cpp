@@ -5,6 +5,8 @@
 #include "failure/inoutres.h"
 #include "failure/raise.h"
 
+namespace console {
+
 void RaisePendingError(StepSite site)
 {
   const std::uint16_t code = InOutRes;
@@ -15,3 +17,5 @@ void RaisePendingError(StepSite site)
   const EInOutError error{code};
   Raise(error, site);
 }
+
+} // namespace console

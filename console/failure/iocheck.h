@@ -7,6 +7,8 @@
 #include "failure/inoutres.h"
 #include "failure/stepsite.h"
 
+namespace console {
+
 // Raises the error that InOutRes holds, and clears it; does not return.
 [[noreturn]] void RaisePendingError(StepSite site);
 
@@ -16,3 +18,5 @@ inline void IOCheck(StepSite site)
     RaisePendingError(site);
   }
 }
+
+} // namespace console

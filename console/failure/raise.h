@@ -1,9 +1,10 @@
 // Raising a failure: the error object, where it happened and who called.
 //
 // Raising records the return addresses on the stack at once, before anything
-// else happens, then hands the failure to the failure handler. The program's
-// handler writes the report and ends the process (runtime.h); nothing unwinds,
-// so no statement after the failure runs and nothing is released.
+// else happens, then hands the failure to the failure handler
+// (failurehandler.h). The program's handler writes the report and ends the
+// process (console/runtime.cpp); nothing unwinds, so no statement after the
+// failure runs and nothing is released.
 #pragma once
 
 #include "failure/errors.h"
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <cstddef>
+
+namespace console {
 
 struct RaisedFailure {
   static constexpr std::size_t MaxCallers = 16;
@@ -21,12 +24,7 @@ struct RaisedFailure {
   std::size_t callerCount = 0;
 };
 
-// Receives a raised failure. The program's handler never returns; a test's
-// handler may throw to get control back.
-using FailureHandler = void (*)(const RaisedFailure& failure);
-
-// Installs `handler`, returning the one it replaces.
-FailureHandler SetFailureHandler(FailureHandler handler);
-
 // Raises `error` at `site`; allocates nothing and does not return.
 [[noreturn]] void Raise(const Exception& error, StepSite site);
+
+} // namespace console

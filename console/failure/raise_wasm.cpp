@@ -9,11 +9,13 @@
 // callers.
 #include "failure/raise.h"
 
-#include "handover.h"
+#include "failure/failurehandler.h"
 
 #include "failure/symbols.h"
 
 #include <array>
+
+namespace console {
 
 extern "C" {
 CodeAddress emscripten_stack_snapshot();
@@ -60,3 +62,5 @@ void Raise(const Exception& error, StepSite /*site*/)
   }
   HandOver(failure);
 }
+
+} // namespace console

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+namespace console {
+
 namespace {
 
 // Every line of the report ends with CR LF, as the console's lines do.
@@ -59,3 +61,5 @@ void BuildReport(ReportText& text, const RaisedFailure& failure)
   }
   text.Append(LineEnd);
 }
+
+} // namespace console

@@ -12,6 +12,8 @@
 #include "failure/reporttext.h"
 #include "failure/symbols.h"
 
+namespace console {
+
 // One back-trace line, without its line end:
 //   "  $<address>[  <ROUTINE>][, ][ line <n>][ of <file>]"
 void AppendBacktraceLine(ReportText& text, const FrameDescription& frame);
@@ -19,3 +21,5 @@ void AppendBacktraceLine(ReportText& text, const FrameDescription& frame);
 // The whole report of `failure`, each address described from the program's
 // debug information (symbols.h).
 void BuildReport(ReportText& text, const RaisedFailure& failure);
+
+} // namespace console

@@ -8,12 +8,14 @@
 
 #include <cstddef>
 
-// The size of the report's stack: several times the 7 to 9 KiB the report
-// was measured to use.
+namespace console {
+
+// The size of the report's stack: several times what the report was
+// measured to use (docs/performance.md, the sizes the code is built on).
 inline constexpr std::size_t ReportStackSize = std::size_t{64} << 10;
 
-// What walking the stack at the raise may take: about twice the 1.6 KiB it
-// was measured to take beyond a normal run's deepest step.
+// What walking the stack at the raise may take: about twice what it was
+// measured to take beyond a normal run's deepest step (ibid.).
 inline constexpr std::size_t StackWalkRoom = std::size_t{4} << 10;
 
 // Runs `task` on the report's stack, and returns when it has.
@@ -21,3 +23,5 @@ void RunOnReportStack(void (*task)());
 
 // Whether the stack has room for StackWalkRoom more bytes below the caller.
 bool HasRoomToWalkTheStack() noexcept;
+
+} // namespace console

@@ -19,6 +19,8 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+namespace console {
+
 #if defined(__SANITIZE_ADDRESS__)
 
 void RunOnReportStack(void (*task)())
@@ -75,3 +77,5 @@ bool HasRoomToWalkTheStack() noexcept
   const std::uintptr_t used = top - reinterpret_cast<std::uintptr_t>(&here);
   return used + StackWalkRoom <= limit.rlim_cur;
 }
+
+} // namespace console

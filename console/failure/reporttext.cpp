@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace console {
+
 void ReportText::Append(std::string_view text)
 {
   const std::size_t room = std::min(text.size(), Capacity - length_);
@@ -30,3 +32,5 @@ void ReportText::AppendDecimal(unsigned value)
   const char* const start = WriteDecimalDigits(value, end);
   Append({start, static_cast<std::size_t>(end - start)});
 }
+
+} // namespace console

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace console {
+
 class ReportText {
 public:
   static constexpr std::size_t Capacity = 8192;
@@ -21,3 +23,5 @@ private:
   std::array<char, Capacity> chars_;
   std::size_t length_ = 0;
 };
+
+} // namespace console

@@ -5,8 +5,12 @@
 
 #include <sys/auxv.h>
 
+namespace console {
+
 inline const char* StartedAsPath() noexcept
 {
   // The auxiliary vector holds the string's address as an integer.
   return reinterpret_cast<const char*>(::getauxval(AT_EXECFN)); // NOLINT(performance-no-int-to-ptr)
 }
+
+} // namespace console

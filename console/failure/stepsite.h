@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace console {
+
 using CodeAddress = std::uintptr_t;
 
 // The place in the program of a console step: the return address of the
@@ -24,3 +26,5 @@ struct StepSite {
 #define CALLER_SITE() \
   (StepSite{reinterpret_cast<CodeAddress>(__builtin_extract_return_addr(__builtin_return_address(0)))})
 #endif
+
+} // namespace console

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace console {
+
 namespace {
 
 // The last component of an Itanium nested name, _ZN...E: a source name
@@ -79,3 +81,5 @@ bool IsOwnSourceFile(std::string_view path)
   return std::any_of(OwnDirectories.begin(), OwnDirectories.end(),
                      [inside](std::string_view directory) { return inside.starts_with(directory); });
 }
+
+} // namespace console

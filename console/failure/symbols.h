@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+namespace console {
+
 // What is known of one code address. A routine, a file and a line are known
 // only for the system's own routines.
 struct FrameDescription {
@@ -40,3 +42,5 @@ bool IsOwnSourceFile(std::string_view path);
 
 // The file name alone, without its directory.
 std::string_view BareName(std::string_view path);
+
+} // namespace console

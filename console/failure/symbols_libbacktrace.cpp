@@ -10,6 +10,8 @@
 
 #include <backtrace.h>
 
+namespace console {
+
 // The library's own entry for a file already open, behind its public
 // backtrace_create_state, which would open the file by name at the first
 // lookup: by then the name may lead to another build or nowhere. It gives
@@ -98,3 +100,5 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   }
   return frame;
 }
+
+} // namespace console

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 
+namespace console {
+
 extern "C" {
 int vehicules_function_name(CodeAddress pc, char* buffer, std::size_t size);
 int vehicules_source_line(CodeAddress pc, char* buffer, std::size_t size);
@@ -56,3 +58,5 @@ FrameDescription DescribeAddress(CodeAddress address, std::span<char> nameBuffer
   }
   return frame;
 }
+
+} // namespace console

@@ -1,19 +1,29 @@
 // The seam between the console's buffering and the device that moves bytes.
 //
 // A channel owns its buffer and decides when to refill or flush; a source or a
-// sink performs the one device call. The standard streams are the platform's;
-// tests put recording or scripted streams in their place.
+// sink performs the one device call. The standard streams are the platform's
+// (io/platform.h); tests put recording or scripted streams in their place.
 #pragma once
 
-#include "io/platform.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <span>
+
+namespace console {
+
+// The outcome of one read. `error` is 0 on success, else a console error
+// code; a count of 0 with no error is the end of input (a broken pipe counts
+// as that too).
+struct ReadOutcome {
+  std::size_t count = 0;
+  std::uint16_t error = 0;
+};
 
 class ByteSource {
 public:
   virtual ~ByteSource() = default;
   // One read of up to into.size() bytes.
-  virtual platform::ReadOutcome Read(std::span<char> into) = 0;
+  virtual ReadOutcome Read(std::span<char> into) = 0;
 };
 
 class ByteSink {
@@ -24,28 +34,4 @@ public:
   [[nodiscard]] virtual bool Write(std::span<const char> bytes) = 0;
 };
 
-// The standard streams. Their Read and Write are the platform layer's own
-// device calls, defined in io/platform_<system>.cpp: every statement's write
-// goes from the channel straight into the system's call.
-
-// Standard input: one read of up to into.size() bytes.
-class StandardInputSource final : public ByteSource {
-public:
-  platform::ReadOutcome Read(std::span<char> into) override;
-};
-
-// Standard output: a Write is one system call whenever nothing interrupts
-// it. What a short count means is the platform's: on Linux and in
-// WebAssembly, the rest to be handed over again; on a Windows console that
-// counts characters, a complete write (ShortCountIsComplete).
-class StandardOutputSink final : public ByteSink {
-public:
-  explicit StandardOutputSink(platform::EncodingTag outputEncoding)
-      : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
-  {
-  }
-  bool Write(std::span<const char> bytes) override;
-
-private:
-  bool shortCountIsComplete_;
-};
+} // namespace console

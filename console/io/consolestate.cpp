@@ -1,11 +1,15 @@
 // The console of the program; see consolestate.h.
 #include "io/consolestate.h"
 
-constinit ConsoleState console;
+namespace console {
+
+constinit ConsoleState state;
 
 void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTags& encodings)
 {
-  console.input.Open(input);
-  console.output.Open(output);
-  console.encodings = encodings;
+  state.input.Open(input);
+  state.output.Open(output);
+  state.encodings = encodings;
 }
+
+} // namespace console

@@ -10,6 +10,8 @@
 #include "io/outputchannel.h"
 #include "io/platform.h"
 
+namespace console {
+
 struct ConsoleState {
   InputChannel input;
   OutputChannel output;
@@ -19,7 +21,9 @@ struct ConsoleState {
 };
 
 // Constant-initialised where it is defined (constinit), whatever the platform.
-extern ConsoleState console; // NOLINT(bugprone-dynamic-static-initializers)
+extern ConsoleState state; // NOLINT(bugprone-dynamic-static-initializers)
 
 // Opens both channels on the given streams.
 void OpenConsole(ByteSource& input, ByteSink& output, const platform::EncodingTags& encodings);
+
+} // namespace console

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace console {
+
 class InputChannel {
 public:
   static constexpr std::size_t BufferSize = 256;
@@ -58,3 +60,5 @@ private:
   std::size_t position_ = 0; // next byte to deliver
   std::size_t fill_ = 0;     // bytes delivered by the last refill
 };
+
+} // namespace console

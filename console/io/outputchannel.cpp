@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace console {
+
 void OutputChannel::Open(ByteSink& sink)
 {
   sink_ = &sink;
@@ -30,3 +32,5 @@ bool OutputChannel::FlushLineEndBeyondBuffer()
   const bool appended = Append(LineEnd);
   return Flush() && appended;
 }
+
+} // namespace console

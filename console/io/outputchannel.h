@@ -19,48 +19,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace detail {
-
-// The first and the last `Width` bytes of `size` (Width <= size <= 2 Width).
-template <std::size_t Width>
-void CopyEnds(char* to, const char* from, std::size_t size)
-{
-  assert(size >= Width && size <= 2 * Width);
-  char head[Width];
-  char tail[Width];
-  std::memcpy(head, from, Width);
-  std::memcpy(tail, from + size - Width, Width);
-  std::memcpy(to, head, Width);
-  std::memcpy(to + size - Width, tail, Width);
-}
-
-// Copies a text of up to 64 bytes with two overlapping moves of a fixed size
-// (no call); a longer one with memcpy.
-inline void CopyText(char* to, std::string_view bytes)
-{
-  const char* from = bytes.data();
-  const std::size_t size = bytes.size();
-  if (size < 4) {
-    if (size > 0) { // the first, middle and last byte cover 1 to 3 bytes
-      to[0] = from[0];
-      to[size / 2] = from[size / 2];
-      to[size - 1] = from[size - 1];
-    }
-  } else if (size < 8) {
-    CopyEnds<4>(to, from, size);
-  } else if (size <= 16) {
-    CopyEnds<8>(to, from, size);
-  } else if (size <= 32) {
-    CopyEnds<16>(to, from, size);
-  } else if (size <= 64) {
-    CopyEnds<16>(to, from, 32);
-    CopyEnds<16>(to + size - 32, from + size - 32, 32);
-  } else {
-    std::memcpy(to, from, size);
-  }
-}
-
-} // namespace detail
+namespace console {
 
 class OutputChannel {
 public:
@@ -83,7 +42,7 @@ public:
       return false;
     }
     position_ = at + bytes.size(); // before the copy, which may alias it
-    detail::CopyText(buffer_.data() + at, bytes);
+    CopyText(buffer_.data() + at, bytes);
     return true;
   }
   // Appends `bytes` of any size, handing the buffer to the sink whenever it
@@ -125,12 +84,51 @@ public:
     if (!endLine) {
       return bytes.empty() || Deliver(bytes);
     }
-    detail::CopyText(buffer_.data(), bytes);
+    CopyText(buffer_.data(), bytes);
     std::memcpy(buffer_.data() + bytes.size(), LineEnd.data(), LineEnd.size());
     return Deliver({buffer_.data(), bytes.size() + LineEnd.size()});
   }
 
 private:
+  // The first and the last `Width` bytes of `size` (Width <= size <= 2 Width).
+  template <std::size_t Width>
+  static void CopyEnds(char* to, const char* from, std::size_t size)
+  {
+    assert(size >= Width && size <= 2 * Width);
+    char head[Width];
+    char tail[Width];
+    std::memcpy(head, from, Width);
+    std::memcpy(tail, from + size - Width, Width);
+    std::memcpy(to, head, Width);
+    std::memcpy(to + size - Width, tail, Width);
+  }
+
+  // Copies a text of up to 64 bytes with two overlapping moves of a fixed size
+  // (no call); a longer one with memcpy.
+  static void CopyText(char* to, std::string_view bytes)
+  {
+    const char* from = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size < 4) {
+      if (size > 0) { // the first, middle and last byte cover 1 to 3 bytes
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+      }
+    } else if (size < 8) {
+      CopyEnds<4>(to, from, size);
+    } else if (size <= 16) {
+      CopyEnds<8>(to, from, size);
+    } else if (size <= 32) {
+      CopyEnds<16>(to, from, size);
+    } else if (size <= 64) {
+      CopyEnds<16>(to, from, 32);
+      CopyEnds<16>(to + size - 32, from + size - 32, 32);
+    } else {
+      std::memcpy(to, from, size);
+    }
+  }
+
   // Hands the first `count` bytes of the buffer to the sink in one write and
   // empties the buffer.
   bool FlushFirst(std::size_t count)
@@ -152,3 +150,5 @@ private:
   std::array<char, BufferSize> buffer_{};
   std::size_t position_ = 0; // next free byte
 };
+
+} // namespace console

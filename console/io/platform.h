@@ -1,11 +1,15 @@
-// The platform layer: the few operating-system calls the console needs.
+// The platform layer: all that the console needs of a system, and the one
+// seam between the console and the system it runs on.
 //
-// Everything above this interface is portable; one source file per platform
-// implements it, and with it the standard streams' reads and writes
-// (io/bytestream.h). Nothing here throws: a failed read comes back as a console
-// error code, a failed write as false; deciding what they mean is the
-// caller's business.
+// Everything above this interface is portable. One source file per platform
+// implements all of it, io/platform_<platform>.cpp (Linux, Windows,
+// WebAssembly), and makes every call of its system through one table, which
+// tests stand in for (io/systemcalls_<platform>.h). Nothing here throws: a
+// failed read comes back as a console error code, a failed write as false;
+// deciding what they mean is the caller's business.
 #pragma once
+
+#include "io/bytestream.h"
 
 #include <array>
 #include <cstddef>
@@ -13,14 +17,9 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace console {
 
-// The outcome of one read of standard input. `error` is 0 on success; a count
-// of 0 with no error is the end of input (a broken pipe counts as that too).
-struct ReadOutcome {
-  std::size_t count = 0;
-  std::uint16_t error = 0;
-};
+namespace platform {
 
 // A text encoding, named by its code page number.
 using EncodingTag = std::uint32_t;
@@ -88,3 +87,34 @@ void ReleaseReportSpace() noexcept;
 [[noreturn]] void ExitProcess(int status) noexcept;
 
 } // namespace platform
+
+// The standard streams. Their Read and Write are the platform layer's own
+// device calls, defined in io/platform_<platform>.cpp: every statement's write
+// goes from the channel straight into the system's call.
+
+// Standard input: one read of up to into.size() bytes. A failed read is
+// mapped to a console error code: Invalid file handle for a bad descriptor
+// or handle, Access denied for a refused access, Read fault for any other
+// failure; a broken pipe is the end of input.
+class StandardInputSource final : public ByteSource {
+public:
+  ReadOutcome Read(std::span<char> into) override;
+};
+
+// Standard output: a Write is one system call whenever nothing interrupts
+// it. What a short count means is the platform's: on Linux and in
+// WebAssembly, the rest to be handed over again; on a Windows console that
+// counts characters, a complete write (ShortCountIsComplete).
+class StandardOutputSink final : public ByteSink {
+public:
+  explicit StandardOutputSink(platform::EncodingTag outputEncoding)
+      : shortCountIsComplete_(platform::ShortCountIsComplete(outputEncoding))
+  {
+  }
+  bool Write(std::span<const char> bytes) override;
+
+private:
+  bool shortCountIsComplete_;
+};
+
+} // namespace console

@@ -9,8 +9,7 @@
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
-#include "io/bytestream.h"
-#include "io/systemcalls.h"
+#include "io/systemcalls_linux.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,6 +20,8 @@
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace console {
 
 namespace platform {
 
@@ -114,6 +115,14 @@ bool CallAgain(int error, int fd, short events)
   return error == EINTR || (MustWait(error) && WaitUntilReady(fd, events));
 }
 
+// The one place where the layer calls write(2): every write of the
+// standard streams, the first and the rest, passes here, through the table
+// that tests stand in for.
+inline ssize_t WriteCall(int fd, std::span<const char> bytes) noexcept
+{
+  return systemCalls.write(fd, bytes.data(), bytes.size());
+}
+
 // After a first write(2) that did not take every byte (`put`, as it
 // returned it, errno still its own), hands the rest of `bytes` to `fd` until
 // every byte is taken or a call fails; a count of 0 is a failure too
@@ -135,7 +144,7 @@ bool CallAgain(int error, int fd, short events)
     if (taken == bytes.size()) {
       return true;
     }
-    put = systemCalls.write(fd, bytes.data() + taken, bytes.size() - taken);
+    put = WriteCall(fd, bytes.subspan(taken));
   }
 }
 
@@ -143,7 +152,7 @@ bool CallAgain(int error, int fd, short events)
 // a count other than the whole is looked at further (a failure, -1, is one).
 bool WriteAll(int fd, std::span<const char> bytes) noexcept
 {
-  const ssize_t put = systemCalls.write(fd, bytes.data(), bytes.size());
+  const ssize_t put = WriteCall(fd, bytes);
   if (static_cast<std::size_t>(put) == bytes.size()) [[likely]] {
     return true;
   }
@@ -216,7 +225,7 @@ void ExitProcess(int status) noexcept
 
 } // namespace platform
 
-platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+ReadOutcome StandardInputSource::Read(std::span<char> into)
 {
   for (;;) {
     const ssize_t got = platform::systemCalls.read(platform::StandardInput, into.data(), into.size());
@@ -241,3 +250,5 @@ bool StandardOutputSink::Write(std::span<const char> bytes)
   // rest of a short count is handed over again.
   return platform::WriteAll(platform::StandardOutput, bytes);
 }
+
+} // namespace console

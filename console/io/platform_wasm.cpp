@@ -9,16 +9,21 @@
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
-#include "io/bytestream.h"
+#include "io/systemcalls_wasm.h"
 
 #include <unistd.h>
 
+// The host's imports (platform_wasm.js).
 extern "C" {
 int vehicules_read_input(char* buffer, std::size_t size);
 int vehicules_write(int descriptor, const char* buffer, std::size_t size);
 }
 
+namespace console {
 namespace platform {
+
+constinit SystemCalls systemCalls{vehicules_read_input, vehicules_write};
+
 namespace {
 
 constexpr int StandardOutput = 1;
@@ -47,7 +52,7 @@ std::size_t WriteAll(int descriptor, std::span<const char> bytes) noexcept
 {
   std::size_t taken = 0;
   while (taken < bytes.size()) {
-    const int put = vehicules_write(descriptor, bytes.data() + taken, bytes.size() - taken);
+    const int put = systemCalls.write(descriptor, bytes.data() + taken, bytes.size() - taken);
     if (put <= 0) {
       break;
     }
@@ -99,9 +104,9 @@ void ExitProcess(int status) noexcept
 
 } // namespace platform
 
-platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+ReadOutcome StandardInputSource::Read(std::span<char> into)
 {
-  const int got = vehicules_read_input(into.data(), into.size());
+  const int got = platform::systemCalls.readInput(into.data(), into.size());
   if (got < 0) {
     return {0, platform::ReadErrorCode(got)};
   }
@@ -114,3 +119,5 @@ bool StandardOutputSink::Write(std::span<const char> bytes)
   // call that takes nothing, is a failed write.
   return platform::WriteAll(platform::StandardOutput, bytes) == bytes.size();
 }
+
+} // namespace console

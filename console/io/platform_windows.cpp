@@ -9,10 +9,12 @@
 // over again: a console whose output code page is a Unicode one reports the
 // characters it took, not the bytes, so its count cannot tell what is left;
 // there a short count is complete, anywhere else it is a failed write.
+// Every call of the system here goes through the table of
+// io/systemcalls_windows.h, which tests stand in for.
 #include "io/platform.h"
 
 #include "codes/runtimecodes.h"
-#include "io/bytestream.h"
+#include "io/systemcalls_windows.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +24,14 @@
 #include <string_view>
 #include <windows.h>
 
+namespace console {
+
 namespace platform {
+
+constinit SystemCalls systemCalls{
+    ::GetStdHandle, ::GetConsoleMode, ::ReadFile, ::ReadConsoleW, ::WriteFile, ::GetLastError,
+    ::GetConsoleCP, ::GetConsoleOutputCP, ::GetACP, ::MultiByteToWideChar, ::WideCharToMultiByte};
+
 namespace {
 
 std::uint16_t ReadErrorCode(DWORD error)
@@ -46,46 +55,88 @@ DWORD Clamp(std::size_t size)
 // `put`.
 bool WriteOnce(DWORD stream, std::span<const char> bytes, DWORD& put) noexcept
 {
-  return ::WriteFile(::GetStdHandle(stream), bytes.data(), Clamp(bytes.size()), &put, nullptr) != 0;
+  return systemCalls.WriteFile(systemCalls.GetStdHandle(stream), bytes.data(), Clamp(bytes.size()), &put, nullptr) != 0;
 }
 
 bool OutputIsConsole()
 {
   DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  return systemCalls.GetConsoleMode(systemCalls.GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 bool InputIsConsole()
 {
   DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  return systemCalls.GetConsoleMode(systemCalls.GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-// The flag that converts a character `to` lacks into the default character
-// ('?') rather than into a look-alike. UTF-8 and GB18030 spell every
-// character and take no such flag (the call would fail); every other system
-// code page is a single- or double-byte one that takes it.
-DWORD NoBestFit(EncodingTag to)
+// Whether WideCharToMultiByte takes WC_NO_BEST_FIT_CHARS for code page `to`,
+// the flag that converts a character `to` lacks into the default character
+// ('?') rather than into a look-alike. The rule is Microsoft's, in the
+// documentation of WideCharToMultiByte (its dwFlags): for 42 (Symbol),
+// 50220, 50221, 50222, 50225, 50227, 50229, 57002 to 57011 (ISCII) and 65000
+// (UTF-7) the flags must be 0, for 65001 (UTF-8) and 54936 (GB18030) 0 or
+// WC_ERR_INVALID_CHARS; any other flag fails the call with
+// ERROR_INVALID_FLAGS. UTF-8 and GB18030 spell every character, so no
+// look-alike can come from them; every other code page takes the flag.
+bool TakesNoBestFit(EncodingTag to)
 {
+  constexpr EncodingTag Symbol = 42;
   constexpr EncodingTag Gb18030 = 54936;
-  return to == CP_UTF8 || to == Gb18030 ? 0 : WC_NO_BEST_FIT_CHARS;
+  constexpr std::array<EncodingTag, 6> Iso2022{50220, 50221, 50222, 50225, 50227, 50229};
+  constexpr EncodingTag IsciiFirst = 57002;
+  constexpr EncodingTag IsciiLast = 57011;
+  if (to == Symbol || to == Gb18030 || to == codepage::Utf7 || to == codepage::Utf8) {
+    return false;
+  }
+  return std::find(Iso2022.begin(), Iso2022.end(), to) == Iso2022.end() && (to < IsciiFirst || to > IsciiLast);
 }
 
-// `wide` in code page `to`, a character it lacks as '?'; empty when the code
-// page cannot be converted into.
+// One conversion of `wide` into code page `to` with `flags`: empty when the
+// system refuses it.
+std::optional<std::string> NarrowWith(std::wstring_view wide, EncodingTag to, DWORD flags)
+{
+  const int wideLength = static_cast<int>(wide.size());
+  const int length =
+      systemCalls.WideCharToMultiByte(to, flags, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) {
+    return std::nullopt;
+  }
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  if (systemCalls.WideCharToMultiByte(to, flags, wide.data(), wideLength, narrow.data(), length, nullptr, nullptr) !=
+      length) {
+    return std::nullopt;
+  }
+  return narrow;
+}
+
+// `wide` in code page `to`, a character it lacks as '?' wherever the code
+// page takes the flag that says so (TakesNoBestFit); empty when the code
+// page cannot be converted into. A code page that refuses the flag all the
+// same is converted without it: a refused flag never fails a conversion.
 std::optional<std::string> Narrow(std::wstring_view wide, EncodingTag to)
 {
   if (wide.empty()) {
     return std::string{};
   }
-  const int wideLength = static_cast<int>(wide.size());
-  const DWORD flags = NoBestFit(to);
-  const int length = ::WideCharToMultiByte(to, flags, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) {
-    return std::nullopt;
+  if (TakesNoBestFit(to)) {
+    if (std::optional<std::string> narrow = NarrowWith(wide, to, WC_NO_BEST_FIT_CHARS)) {
+      return narrow;
+    }
+    if (systemCalls.GetLastError() != ERROR_INVALID_FLAGS) {
+      return std::nullopt;
+    }
   }
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(to, flags, wide.data(), wideLength, narrow.data(), length, nullptr, nullptr);
+  return NarrowWith(wide, to, 0);
+}
+
+// `wide` where no code page conversion can be had: the ASCII characters as
+// they are (every console code page spells them so), any other as '?'.
+std::string AsciiOf(std::wstring_view wide)
+{
+  std::string narrow(wide.size(), '?');
+  std::transform(wide.begin(), wide.end(), narrow.begin(),
+                 [](wchar_t unit) { return unit < 0x80 ? static_cast<char>(unit) : '?'; });
   return narrow;
 }
 
@@ -112,11 +163,11 @@ ReadOutcome ReadConsole(HANDLE input, std::span<char> into)
   if (consoleBytes.empty()) {
     std::array<wchar_t, 256> typed{};
     DWORD got = 0;
-    if (::ReadConsoleW(input, typed.data(), static_cast<DWORD>(typed.size()), &got, nullptr) == 0) {
-      return {0, ReadErrorCode(::GetLastError())};
+    if (systemCalls.ReadConsoleW(input, typed.data(), static_cast<DWORD>(typed.size()), &got, nullptr) == 0) {
+      return {0, ReadErrorCode(systemCalls.GetLastError())};
     }
     DWORD mode = 0;
-    if (got > 0 && typed[0] == L'\x1a' && ::GetConsoleMode(input, &mode) != 0 && (mode & ENABLE_PROCESSED_INPUT) != 0) {
+    if (got > 0 && typed[0] == L'\x1a' && systemCalls.GetConsoleMode(input, &mode) != 0 && (mode & ENABLE_PROCESSED_INPUT) != 0) {
       return {0, 0};
     }
     std::wstring wide = heldSurrogate + std::wstring{typed.data(), got};
@@ -126,11 +177,9 @@ ReadOutcome ReadConsole(HANDLE input, std::span<char> into)
       heldSurrogate = wide.back();
       wide.pop_back();
     }
-    std::optional<std::string> bytes = Narrow(wide, ::GetConsoleCP());
-    if (!bytes) {
-      return {0, ReadErrorCode(::GetLastError())};
-    }
-    consoleBytes = std::move(*bytes);
+    // A typed line is never a read fault for its code page's sake.
+    std::optional<std::string> bytes = Narrow(wide, systemCalls.GetConsoleCP());
+    consoleBytes = bytes ? std::move(*bytes) : AsciiOf(wide);
   }
   const std::size_t count = std::min(into.size(), consoleBytes.size());
   std::copy_n(consoleBytes.begin(), count, into.begin());
@@ -169,8 +218,8 @@ EncodingTags ReadEncodingTags()
   // Bytes that do not come from the console (a file, a pipe) were not typed
   // in its code page: they are taken as the system's, and nothing converts
   // them.
-  const UINT system = ::GetACP();
-  return {InputIsConsole() ? ::GetConsoleCP() : system, ::GetConsoleOutputCP(), system};
+  const UINT system = systemCalls.GetACP();
+  return {InputIsConsole() ? systemCalls.GetConsoleCP() : system, systemCalls.GetConsoleOutputCP(), system};
 }
 
 void Reencode(std::string& text, EncodingTag from, EncodingTag to)
@@ -187,12 +236,12 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to)
     return;
   }
   const int length = static_cast<int>(text.size());
-  const int wideLength = ::MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  const int wideLength = systemCalls.MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
   if (wideLength <= 0) {
     return;
   }
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  ::MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
+  systemCalls.MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
   if (std::optional<std::string> converted = Narrow(wide, to)) {
     text = std::move(*converted);
   }
@@ -219,18 +268,18 @@ void ExitProcess(int status) noexcept
 
 } // namespace platform
 
-platform::ReadOutcome StandardInputSource::Read(std::span<char> into)
+ReadOutcome StandardInputSource::Read(std::span<char> into)
 {
-  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  static const bool console = platform::InputIsConsole();
-  if (console) {
+  using platform::systemCalls;
+  const HANDLE input = systemCalls.GetStdHandle(STD_INPUT_HANDLE);
+  if (platform::InputIsConsole()) {
     return platform::ReadConsole(input, into);
   }
   DWORD got = 0;
-  if (::ReadFile(input, into.data(), platform::Clamp(into.size()), &got, nullptr)) {
+  if (systemCalls.ReadFile(input, into.data(), platform::Clamp(into.size()), &got, nullptr)) {
     return {got, 0};
   }
-  const DWORD error = ::GetLastError();
+  const DWORD error = systemCalls.GetLastError();
   if (error == ERROR_BROKEN_PIPE) {
     return {0, 0};
   }
@@ -248,3 +297,5 @@ bool StandardOutputSink::Write(std::span<const char> bytes)
   }
   return put == bytes.size() || shortCountIsComplete_;
 }
+
+} // namespace console

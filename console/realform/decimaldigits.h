@@ -8,6 +8,8 @@
 #include <concepts>
 #include <cstddef>
 
+namespace console {
+
 // Enough room for the digits of any 64-bit value.
 inline constexpr std::size_t MaxDecimalDigits = 20;
 
@@ -47,3 +49,5 @@ constexpr char* WriteDecimalDigits(Unsigned value, char* end)
   }
   return start;
 }
+
+} // namespace console

@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace console {
+
 namespace {
 
 __extension__ typedef unsigned __int128 uint128; // exact products of 64-bit numbers
@@ -245,3 +247,5 @@ RealText FormatReal(double value)
   WriteDigitsAndExponent(text, digits.value, digits.n - 1 - scaled.K); // step 6: X = n - 1 - K
   return text;
 }
+
+} // namespace console

@@ -9,6 +9,8 @@
 #include <array>
 #include <string_view>
 
+namespace console {
+
 class RealText {
 public:
   static constexpr std::size_t Length = 24;
@@ -20,3 +22,5 @@ private:
 };
 
 RealText FormatReal(double value);
+
+} // namespace console

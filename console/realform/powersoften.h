@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace console {
+
 namespace powersoften {
 
 struct PowerOfTen {
@@ -158,3 +160,5 @@ constexpr PowerOfTen Power(int K)
 }
 
 } // namespace powersoften
+
+} // namespace console

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace console;
+
 namespace {
 
 // A car that notes its release in a shared log, under its own tag.

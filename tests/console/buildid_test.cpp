@@ -16,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace console;
+
 namespace {
 
 // Where the bytes of the GNU build id note's descriptor are in an ELF

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+using namespace console;
+
 namespace {
 
 // A value as its bit pattern, so that every sign, payload and subnormal is

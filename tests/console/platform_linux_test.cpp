@@ -5,7 +5,7 @@
 #include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 #include "io/platform.h"
-#include "io/systemcalls.h"
+#include "io/systemcalls_linux.h"
 #include "support/casename.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+using namespace console;
 
 namespace {
 
@@ -281,7 +283,7 @@ TEST_F(LinuxCalls, AReadRetriesAnInterruptionAndWaitsWhenNotReady)
   script_.polls = {{1}};
   StandardInputSource source;
   char buffer[8];
-  const platform::ReadOutcome outcome = source.Read(buffer);
+  const ReadOutcome outcome = source.Read(buffer);
   EXPECT_EQ(outcome.count, 3U);
   EXPECT_EQ(outcome.error, 0);
   EXPECT_EQ(script_.pollEvents, std::vector<short>{POLLIN});
@@ -305,7 +307,7 @@ TEST_F(LinuxCalls, AFailedReadGivesTheConsoleCode)
   char buffer[8];
   for (const auto& failure : cases) {
     script_.reads = {{-1, failure.error}};
-    const platform::ReadOutcome outcome = source.Read(buffer);
+    const ReadOutcome outcome = source.Read(buffer);
     EXPECT_EQ(outcome.count, 0U) << failure.error;
     EXPECT_EQ(outcome.error, failure.code) << failure.error;
   }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+using namespace console;
+
 namespace {
 
 TEST(PowersOfTen, EachMantissaIsTheNearestToItsPower)

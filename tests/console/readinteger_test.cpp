@@ -20,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace console;
+
 namespace {
 
 // A token and its 64-bit value; empty: malformed.

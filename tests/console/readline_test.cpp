@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace console;
+
 namespace {
 
 class LineRead : public ConsoleTest {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace console;
+
 namespace {
 
 std::string Line(const FrameDescription& frame)

@@ -5,6 +5,7 @@
 // leaving a chosen room, and raises there; the room is measured from the
 // stack's top, so that the size of the environment above it does not count.
 #include "failure/errors.h"
+#include "failure/failurehandler.h"
 #include "failure/raise.h"
 #include "support/casename.h"
 
@@ -16,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace console;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using namespace console;
+
 namespace {
 
 using Writes = std::vector<std::string>;
@@ -71,9 +73,9 @@ TEST_F(WriteStatementTest, AStatementAfterBytesLeftInTheBufferWritesThemFirst)
 {
   // Only a test leaves bytes in the buffer between statements; a statement
   // of one item must then not write its own bytes alone.
-  console.output.Append("left ");
+  console::state.output.Append("left ");
   WriteItems("text");
-  console.output.Append("left ");
+  console::state.output.Append("left ");
   WriteLineItems(Longint{7});
   EXPECT_EQ(Sink().writes, (Writes{"left text", "left 7\r\n"}));
 }
@@ -205,12 +207,12 @@ TEST_P(WriteRoad, WritesTheStatementsBytes)
     break;
   case StatementRoad::AfterBytesInTheBuffer:
     // Only a test leaves bytes in the buffer between statements.
-    console.output.Append("left ");
+    console::state.output.Append("left ");
     statement.write();
     EXPECT_EQ(Escaped(Output()), Escaped("left " + statement.bytes));
     break;
   case StatementRoad::OverflowingTheBuffer:
-    console.output.Append(NearlyFullBuffer);
+    console::state.output.Append(NearlyFullBuffer);
     statement.write();
     EXPECT_EQ(Escaped(Output()), Escaped(NearlyFullBuffer + statement.bytes));
     break;
@@ -264,7 +266,7 @@ TEST_F(WriteStatementTest, FailureInsideALongStatementStopsIt)
   const std::string long300(300, 'z');
   ExpectFailure([&] { WriteLineItems(long300, "more"); });
   Sink().fail = false;
-  console.output.Flush();
+  console::state.output.Flush();
   EXPECT_TRUE(Sink().writes.empty()) << "nothing of the failed statement is left to write";
 }
 

@@ -258,7 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
                       " 63 63 63 63"},
         TypedLineCase{"accented_brand_on_850", "850", "850", "Citro\u00ebn", " 67 105 116 114 111 235 110",
                       " 67 105 116 114 111 137 110"},
-        TypedLineCase{"letter_1252_lacks_on_850", "850", "850", "K\u0131a", " 75 63 97", " 75 213 97"}),
+        TypedLineCase{"letter_1252_lacks_on_850", "850", "850", "K\u0131a", " 75 63 97", " 75 213 97"},
+        // UTF-7 takes no flag against look-alikes (a conversion with it is
+        // refused): a line typed there is read all the same.
+        TypedLineCase{"plain_brand_on_65000", "65000", "65000", "Alpha", " 65 108 112 104 97", " 65 108 112 104 97"},
+        TypedLineCase{"accented_brand_on_65000", "65000", "65000", "Citro\u00ebn", " 67 105 116 114 111 235 110",
+                      " 67 105 116 114 111 43 65 79 115 45 110"},
+        TypedLineCase{"fullwidth_stop_on_932", "932", "932", "\uFF33\uFF34\uFF2F\uFF30", " 63 63 63 63",
+                      " 130 114 130 115 130 110 130 111"},
+        TypedLineCase{"accented_brand_on_932", "932", "932", "Citro\u00ebn", " 67 105 116 114 111 63 110",
+                      " 67 105 116 114 111 63 110"}),
     CaseName{});
 
 // Standard input on a pipe, not a console: its bytes are taken as the

@@ -3,7 +3,8 @@
 
 #include "failure/inoutres.h"
 #include "io/consolestate.h"
-#include "io/platform.h"
+
+using namespace console;
 
 namespace {
 
@@ -39,11 +40,11 @@ void ConsoleTest::Input(std::unique_ptr<ScriptedSource> source)
 
 std::size_t ConsoleTest::Consumed() const
 {
-  return source_->Delivered() - console.input.Available().size();
+  return source_->Delivered() - console::state.input.Available().size();
 }
 
 void ConsoleTest::Open()
 {
-  OpenConsole(*source_, sink_, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+  OpenConsoleOn(*source_, sink_);
   InOutRes = 0;
 }

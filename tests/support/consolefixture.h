@@ -2,7 +2,7 @@
 // into a C++ exception the test can catch.
 #pragma once
 
-#include "failure/raise.h"
+#include "failure/failurehandler.h"
 #include "support/fakestreams.h"
 
 #include <cstddef>
@@ -16,7 +16,7 @@
 struct CaughtFailure {
   std::string className;
   std::string message;
-  CodeAddress failureAddress;
+  console::CodeAddress failureAddress;
 };
 
 class ConsoleTest : public ::testing::Test {
@@ -40,7 +40,7 @@ private:
 
   std::unique_ptr<ScriptedSource> source_;
   RecordingSink sink_;
-  FailureHandler previous_;
+  console::FailureHandler previous_;
 };
 
 // Runs `step` and returns the failure it raised; fails the test if none.

@@ -1,8 +1,13 @@
 // Test streams; see fakestreams.h.
 #include "support/fakestreams.h"
 
+#include "io/consolestate.h"
+#include "io/platform.h"
+
 #include <algorithm>
 #include <cstdio>
+
+using namespace console;
 
 ScriptedSource::ScriptedSource(std::string_view input, std::size_t chunk)
 {
@@ -21,7 +26,7 @@ void ScriptedSource::AddError(std::uint16_t error)
   refills_.push_back({{}, error});
 }
 
-platform::ReadOutcome ScriptedSource::Read(std::span<char> into)
+ReadOutcome ScriptedSource::Read(std::span<char> into)
 {
   ++reads_;
   if (refills_.empty()) {
@@ -89,4 +94,18 @@ std::string Escaped(std::string_view bytes)
     }
   }
   return shown;
+}
+
+ReadOutcome MemorySource::Read(std::span<char> into)
+{
+  const std::size_t count = std::min(into.size(), bytes_.size() - at_);
+  std::copy_n(bytes_.data() + at_, count, into.data());
+  at_ += count;
+  return {count, 0};
+}
+
+void OpenConsoleOn(ByteSource& input, ByteSink& output)
+{
+  using platform::codepage::Utf8;
+  OpenConsole(input, output, {Utf8, Utf8, Utf8});
 }

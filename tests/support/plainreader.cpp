@@ -1,6 +1,8 @@
 // The plain reference reads; see plainreader.h.
 #include "support/plainreader.h"
 
+using namespace console;
+
 std::optional<std::int64_t> PlainParse(std::string_view token)
 {
   std::size_t at = 0;

@@ -18,7 +18,7 @@ std::optional<std::int64_t> PlainParse(std::string_view token);
 
 // A Longint entry's value: the low 32 bits of its token's 64-bit value, as
 // two's complement.
-Longint Low32Bits(std::int64_t value);
+console::Longint Low32Bits(std::int64_t value);
 
 // The reads on one string, from its start.
 class PlainReader {
@@ -33,7 +33,7 @@ public:
   // there at all (false at the end of the input).
   std::pair<std::string, bool> Line(std::size_t limit);
   // An integer entry's Longint; empty when the entry is malformed.
-  std::optional<Longint> Integer();
+  std::optional<console::Longint> Integer();
 
 private:
   // The end of the input, or a Ctrl-Z, which is never passed.

@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <poll.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -126,7 +128,11 @@ void ChildProcess::WaitForEnd(ProcessResult& result, std::chrono::milliseconds l
   }
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
+namespace {
+
+// One run of `command`; see RunProcess.
+ProcessResult RunProcessOnce(const std::vector<std::string>& command, const std::string& input,
+                             const ProcessOptions& options)
 {
   StreamEnds in = OpenPipe(Direction::ToProgram);
   StreamEnds out = OpenPipe(Direction::FromProgram);
@@ -201,6 +207,35 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::str
   int status = 0;
   ::waitpid(child, &status, 0);
   RecordEnd(status, result);
+  return result;
+}
+
+// Whether `command` runs its program under Wine: a word of it is Wine's
+// loader.
+bool UnderWine(const std::vector<std::string>& command)
+{
+  for (const std::string& word : command) {
+    const std::string_view name = std::string_view{word}.substr(word.rfind('/') + 1);
+    if (name == "wine" || name == "wine64") {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
+{
+  ProcessResult result = RunProcessOnce(command, input, options);
+  // Wine's own start-up fails now and then, before the program runs: status
+  // 1 and not a byte on either stream. No program of ours ever exits 1, so
+  // such a run is made once more, and the test's output says so; any other
+  // failure, or a second such start, stands.
+  if (UnderWine(command) && result.status == 1 && result.out.empty() && result.err.empty()) {
+    std::cout << "Wine's start-up failed (status 1, not a byte written): the run is made once more\n";
+    result = RunProcessOnce(command, input, options);
+  }
   return result;
 }
 

@@ -30,7 +30,9 @@ struct ProcessOptions {
   std::chrono::milliseconds limit{20'000};
 };
 
-// Runs `command` (the program and its arguments).
+// Runs `command` (the program and its arguments). A run under Wine whose
+// start-up failed (status 1, not a byte written) is made once more, and the
+// test's output says so.
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input,
                          const ProcessOptions& options = {});
 

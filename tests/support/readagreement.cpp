@@ -3,14 +3,15 @@
 
 #include "console/readinteger.h"
 #include "console/readline.h"
+#include "failure/failurehandler.h"
 #include "failure/inoutres.h"
-#include "failure/raise.h"
 #include "io/consolestate.h"
-#include "io/platform.h"
 #include "support/fakestreams.h"
 #include "support/plainreader.h"
 
 #include <optional>
+
+using namespace console;
 
 namespace {
 
@@ -27,7 +28,7 @@ class ConsoleOn {
 public:
   ConsoleOn(ByteSource& input, ByteSink& output) : previous_(SetFailureHandler(ThrowMalformed))
   {
-    OpenConsole(input, output, {platform::codepage::Utf8, platform::codepage::Utf8, platform::codepage::Utf8});
+    OpenConsoleOn(input, output);
     InOutRes = 0;
   }
   ~ConsoleOn() { SetFailureHandler(previous_); }
@@ -105,7 +106,7 @@ std::string CompareReads(std::string_view input, std::size_t refill, std::span<c
       plain.SkipLine();
       break;
     }
-    const std::size_t consumed = source.Delivered() - console.input.Available().size();
+    const std::size_t consumed = source.Delivered() - console::state.input.Available().size();
     if (consumed != plain.Position()) {
       return failed("consumed ", std::to_string(consumed), " bytes, expected ", std::to_string(plain.Position()));
     }

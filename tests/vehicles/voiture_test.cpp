@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+using namespace console;
+
 namespace {
 
 constexpr bool VirtualEdition = VEHICULES_VIRTUAL_EDITION != 0;

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+using namespace console;
+
 namespace {
 
 void WriteBytes(std::string_view label, std::string_view bytes)
@@ -27,8 +29,8 @@ int main()
   ReadLongLine(longLine);
   ShortString shortLine;
   ReadShortLine(shortLine);
-  WriteLineItems("input ", static_cast<Longint>(console.encodings.input), " system ",
-                 static_cast<Longint>(console.encodings.systemDefault));
+  WriteLineItems("input ", static_cast<Longint>(console::state.encodings.input), " system ",
+                 static_cast<Longint>(console::state.encodings.systemDefault));
   WriteBytes("long", longLine);
   WriteBytes("short", shortLine.View());
   return 0;

@@ -1,6 +1,9 @@
 // The system calls of the Linux platform layer, made through one table so
 // that a test can stand in for them (io/platform_linux.cpp makes every call
-// through it; the programs' table holds the C library's own functions).
+// of the standard streams through it; the programs' table holds the C
+// library's own functions). The process's set-up and end (the signal
+// dispositions, the report's reserve, _exit) are called directly: nothing
+// the console does depends on their outcome.
 //
 // A test replaces an entry with a scripted twin and puts the entry back when
 // it is done: then the retry rules of the standard streams (an interrupted
@@ -8,13 +11,11 @@
 // one by one, without a process or a device.
 #pragma once
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-
 #include <cstddef>
 #include <poll.h>
 #include <sys/types.h>
 
-namespace platform {
+namespace console::platform {
 
 struct SystemCalls {
   ssize_t (*read)(int fd, void* into, std::size_t size);
@@ -24,6 +25,4 @@ struct SystemCalls {
 
 extern SystemCalls systemCalls;
 
-} // namespace platform
-
-#endif
+} // namespace console::platform

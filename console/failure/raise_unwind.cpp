@@ -2,10 +2,12 @@
 // which reads the unwind tables and allocates nothing.
 #include "failure/raise.h"
 
-#include "handover.h"
+#include "failure/failurehandler.h"
 #include "reportstack.h"
 
 #include <unwind.h>
+
+namespace console {
 
 namespace {
 
@@ -46,3 +48,5 @@ void Raise(const Exception& error, StepSite site)
   }
   HandOver(failure);
 }
+
+} // namespace console

@@ -3,6 +3,8 @@
 // shell's limits; in WebAssembly the lookups run in the host.
 #include "reportstack.h"
 
+namespace console {
+
 void RunOnReportStack(void (*task)())
 {
   task();
@@ -12,3 +14,5 @@ bool HasRoomToWalkTheStack() noexcept
 {
   return true;
 }
+
+} // namespace console

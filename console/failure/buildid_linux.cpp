@@ -11,6 +11,8 @@
 #include <span>
 #include <unistd.h>
 
+namespace console {
+
 namespace {
 
 // The note section of the executables is a few dozen bytes; a bigger one is
@@ -110,3 +112,5 @@ bool HasRunningBuildId(int descriptor) noexcept
   ::dl_iterate_phdr(ExecutableBuildId, &running);
   return running.size != 0 && FileBuildId(descriptor) == running;
 }
+
+} // namespace console

@@ -1,0 +1,23 @@
+// The calls of the WebAssembly platform layer into its JavaScript host
+// (platform_wasm.js), made through one table as on the other platforms
+// (io/platform_wasm.cpp makes every call of the standard streams through it;
+// the programs' table holds the host's imports). The process's end (_exit)
+// is called directly.
+#pragma once
+
+#include <cstddef>
+
+namespace console::platform {
+
+struct SystemCalls {
+  // Up to `size` bytes of standard input: their count, 0 at the end of
+  // input, or a negative ReadFailure of the host's.
+  int (*readInput)(char* buffer, std::size_t size);
+  // Writes up to `size` bytes to `descriptor` (1 or 2): the count taken, or
+  // 0 or less for a failure.
+  int (*write)(int descriptor, const char* buffer, std::size_t size);
+};
+
+extern SystemCalls systemCalls;
+
+} // namespace console::platform

@@ -1,0 +1,35 @@
+// The system calls of the Windows platform layer, made through one table so
+// that a test can stand in for them (io/platform_windows.cpp makes every call
+// of the standard streams and of the code pages through it; the programs'
+// table holds the system's own functions). The process's set-up and end
+// (the error mode, ExitProcess) and the report's reserve on the C heap are
+// called directly: nothing the console does depends on their outcome.
+//
+// A test replaces an entry with a scripted twin and puts the table back when
+// it is done: then a console read (a character split between two reads, a
+// Ctrl-Z at its start), a short count on a console and the flags of a code
+// page conversion can be tried one by one, without a console.
+#pragma once
+
+#include <windows.h>
+
+namespace console::platform {
+
+// Each entry has the type of the system's function it stands for.
+struct SystemCalls {
+  decltype(&::GetStdHandle) GetStdHandle;
+  decltype(&::GetConsoleMode) GetConsoleMode;
+  decltype(&::ReadFile) ReadFile;
+  decltype(&::ReadConsoleW) ReadConsoleW;
+  decltype(&::WriteFile) WriteFile;
+  decltype(&::GetLastError) GetLastError;
+  decltype(&::GetConsoleCP) GetConsoleCP;
+  decltype(&::GetConsoleOutputCP) GetConsoleOutputCP;
+  decltype(&::GetACP) GetACP;
+  decltype(&::MultiByteToWideChar) MultiByteToWideChar;
+  decltype(&::WideCharToMultiByte) WideCharToMultiByte;
+};
+
+extern SystemCalls systemCalls;
+
+} // namespace console::platform
