@@ -256,13 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs), Ca
 // fails with ERROR_BROKEN_PIPE, which is the end of input, no failure. The
 // transcript of a case whose input ends early, fed by pipefeed (a pipe from
 // outside Wine only ends).
-struct BrokenPipeCase {
-  const char* name;
-  const char* program;
-  const char* transcript;
-};
-
-const BrokenPipeCase BrokenPipeCases[] = {
+const ProgramCase BrokenPipeCases[] = {
     {"carsheet_empty_input", "carsheet", "empty_input"},
     {"carsheet_typical", "carsheet", "typical"},
     {"carkinds_empty_input", "carkinds", "empty_input"},
@@ -272,15 +266,14 @@ const BrokenPipeCase BrokenPipeCases[] = {
     {"carfleet_end_of_input_in_entry", "carfleet", "end_of_input_in_entry"},
 };
 
-class BrokenInputPipe : public ::testing::TestWithParam<BrokenPipeCase> {};
+class BrokenInputPipe : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(BrokenInputPipe, EndsTheInput)
 {
   if (ProgramsPlatform() != Platform::Windows) {
     GTEST_SKIP() << "a Windows pipe";
   }
-  const std::filesystem::path base =
-      std::filesystem::path{SourceRoot()} / "tests" / "cases" / GetParam().program / GetParam().transcript;
+  const std::filesystem::path base = CaseBase(GetParam());
   std::vector<std::string> command = ProgramCommand("consoleprobe/pipefeed");
   command.push_back("Z:" + ProgramPath(GetParam().program));
   const ProcessResult result = RunProcess(command, ReadBytes(base.string() + ".in"));

@@ -1,9 +1,10 @@
 // Each write statement is one write(2): one run of each program, traced by
 // strace, against NAME.writes beside its transcript case (one line per write
-// to standard output, its bytes with CR, LF and backslash escaped). Equal
+// to standard output, its bytes escaped as Escaped shows them). Equal
 // bytes in other boundaries, a statement split or two joined, fail here.
 #include "support/casefiles.h"
 #include "support/casename.h"
+#include "support/fakestreams.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 
@@ -16,35 +17,12 @@
 
 namespace {
 
-struct TracedCase {
-  const char* name;
-  const char* program;
-  const char* transcript;
-};
-
-const TracedCase TracedCases[] = {
+const ProgramCase TracedCases[] = {
     {"carsheet", "carsheet", "typical"},
     {"carkinds", "carkinds", "utility"},
     {"carswitch", "carswitch", "utility"},
     {"carfleet", "carfleet", "typical"},
 };
-
-std::string EscapedLine(const std::string& bytes)
-{
-  std::string line;
-  for (const char c : bytes) {
-    if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\\') {
-      line += "\\\\";
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
 
 int HexValue(char c)
 {
@@ -68,7 +46,7 @@ std::vector<std::string> WritesToStandardOutput(const std::string& trace)
       bytes += static_cast<char>(HexValue(line[at + 2]) * 16 + HexValue(line[at + 3]));
       at += 4;
     }
-    writes.push_back(EscapedLine(bytes));
+    writes.push_back(Escaped(bytes, false));
   }
   return writes;
 }
@@ -83,7 +61,7 @@ std::vector<std::string> Lines(const std::string& text)
   return lines;
 }
 
-class WriteBoundaries : public ::testing::TestWithParam<TracedCase> {};
+class WriteBoundaries : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(WriteBoundaries, AreTheStatements)
 {
@@ -91,8 +69,7 @@ TEST_P(WriteBoundaries, AreTheStatements)
   if (ProgramsPlatform() != Platform::Linux || command.size() != 1) {
     GTEST_SKIP() << "strace follows the system calls of a program of this machine";
   }
-  const std::filesystem::path base =
-      std::filesystem::path{SourceRoot()} / "tests" / "cases" / GetParam().program / GetParam().transcript;
+  const std::filesystem::path base = CaseBase(GetParam());
   const std::string tracePath = TemporaryPath(std::string{"writes-"} + GetParam().name);
   // The leak checker of a sanitizer build cannot run under a tracer.
   const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");

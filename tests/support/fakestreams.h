@@ -73,5 +73,6 @@ public:
 // dialogue's reads and writes then use them.
 void OpenConsoleOn(console::ByteSource& input, console::ByteSink& output);
 
-// Shows control bytes visibly, so that a failing comparison shows CR and LF.
-std::string Escaped(std::string_view bytes);
+// Shows control bytes visibly, so that a failing comparison shows CR and LF;
+// each LF shown is followed by a line end, unless `breakLines` is false.
+std::string Escaped(std::string_view bytes, bool breakLines = true);
