@@ -26,6 +26,9 @@ namespace {
 // without them.
 constexpr int RaisedWithCallers = 40;
 constexpr int RaisedWithoutCallers = 41;
+// Or the limit set was not kept: an emulator (qemu-user) that keeps the
+// program's stack itself ignores it.
+constexpr int LimitNotKept = 42;
 
 // The top of the main thread's stack: the page after the path the program
 // was started by, which the kernel puts there.
@@ -102,12 +105,14 @@ TEST_P(RaiseNearTheStackLimit, IsRaised)
     if (::setrlimit(RLIMIT_STACK, &stack) != 0) {
       ::_exit(1);
     }
+    rlimit kept{};
+    if (::getrlimit(RLIMIT_STACK, &kept) != 0 || kept.rlim_cur != limit) {
+      ::_exit(LimitNotKept);
+    }
     SetFailureHandler(EndChild);
-    // The calls the raise makes into the C library, bound now: binding one
-    // at its first call takes stack of its own, which a program linked
-    // statically never does.
-    rlimit bound{};
-    ::getrlimit(RLIMIT_STACK, &bound);
+    // The calls the raise makes into the C library, bound now (getrlimit
+    // above): binding one at its first call takes stack of its own, which a
+    // program linked statically never does.
     static_cast<void>(::sysconf(_SC_PAGESIZE) + static_cast<long>(std::strlen("")) +
                       static_cast<long>(::getauxval(AT_EXECFN)));
     RaiseAtRoom();
@@ -116,6 +121,9 @@ TEST_P(RaiseNearTheStackLimit, IsRaised)
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == LimitNotKept) {
+    GTEST_SKIP() << "the stack limit set is not kept here";
+  }
   EXPECT_EQ(WEXITSTATUS(status), GetParam().status);
 }
 
