@@ -5,6 +5,7 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/descriptor.h"
+#include "support/imageentry.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -206,6 +207,9 @@ TEST_P(Fault, EndsWithTheReportAnd217)
         ProgramsPlatform() == Platform::Windows && fault.wineMessage != nullptr ? fault.wineMessage : fault.message;
     const std::string report = ReportPattern(std::string{"EInOutError: "} + message, trace + "\n{more}");
     EXPECT_EQ(MatchReport(report, result.err), "") << result.err;
+    if (ProgramsPlatform() == Platform::Linux) {
+      EXPECT_EQ(CheckOutermostCaller(ProgramPath(program.name), result.err), "") << result.err;
+    }
   }
 }
 

@@ -13,10 +13,8 @@
 #include "support/reportpattern.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -67,11 +65,7 @@ TEST_P(Transcript, MatchesItsFiles)
     if (ProgramsPlatform() == Platform::Linux) {
       // Here every frame is known down to the start-up code: the report's
       // last line is the return into the program's entry routine.
-      const std::optional<ImageEntry> entry = ReadImageEntry(ProgramPath(c.program));
-      ASSERT_TRUE(entry.has_value());
-      const std::optional<std::uint64_t> outermost = OutermostFrameAddress(result.err);
-      ASSERT_TRUE(outermost.has_value()) << Escaped(result.err);
-      EXPECT_TRUE(IsReturnIntoEntry(*entry, *outermost)) << "the outermost caller is missing: " << Escaped(result.err);
+      EXPECT_EQ(CheckOutermostCaller(ProgramPath(c.program), result.err), "") << Escaped(result.err);
     }
   } else {
     EXPECT_EQ(Escaped(result.err), "");

@@ -52,3 +52,19 @@ std::optional<std::uint64_t> OutermostFrameAddress(const std::string& report)
   }
   return std::stoull(line.substr(Prefix.size(), 16), nullptr, 16);
 }
+
+std::string CheckOutermostCaller(const std::string& programPath, const std::string& report)
+{
+  const std::optional<ImageEntry> entry = ReadImageEntry(programPath);
+  if (!entry) {
+    return programPath + " is not a 64-bit ELF file";
+  }
+  const std::optional<std::uint64_t> outermost = OutermostFrameAddress(report);
+  if (!outermost) {
+    return "the report's last line is no back-trace line";
+  }
+  if (!IsReturnIntoEntry(*entry, *outermost)) {
+    return "the report's last line is not the return into the entry routine: the outermost caller is missing";
+  }
+  return {};
+}

@@ -24,3 +24,8 @@ bool IsReturnIntoEntry(const ImageEntry& entry, std::uint64_t address);
 // The address of the last back-trace line of a report (its last line but
 // the empty one); none when that line is not one.
 std::optional<std::uint64_t> OutermostFrameAddress(const std::string& report);
+
+// Empty when the last back-trace line of `report`, written by the program
+// at `programPath`, is the return into its entry routine; else what is
+// wrong.
+std::string CheckOutermostCaller(const std::string& programPath, const std::string& report);
