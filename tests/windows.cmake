@@ -56,25 +56,11 @@ gtest_discover_tests(platform_windows_test
   PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_prefix)
 
 # The programs' tests, from a native build.
-include(ExternalProject)
-set(native_tests "${CMAKE_CURRENT_BINARY_DIR}/native")
-ExternalProject_Add(native_wine_tests
-  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
-  BINARY_DIR "${native_tests}"
-  CMAKE_ARGS
-    -DCMAKE_CXX_COMPILER=g++
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    -DVEHICULES_BENCH=OFF
-    -DVEHICULES_WARNINGS_AS_ERRORS=${VEHICULES_WARNINGS_AS_ERRORS}
-    -DVEHICULES_WINE_PROGRAMS=${PROJECT_BINARY_DIR}/programs
-    -DVEHICULES_WINE_PREFIX=${wine_prefix}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build "${native_tests}" --target wine_programs_test
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  USES_TERMINAL_BUILD ON)
+add_native_tests(native_wine_tests wine_programs_test
+  -DVEHICULES_WINE_PROGRAMS=${PROJECT_BINARY_DIR}/programs
+  -DVEHICULES_WINE_PREFIX=${wine_prefix})
 add_dependencies(native_wine_tests ${vehicules_programs} carsheet_relocated carsheet_body carfleet_heaplimit consolecp
                  linebytes pipefeed)
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${native_tests}/tests/wine_programs_test[1]_include.cmake")
 
 # The Wine test runner's own rule, on stand-ins for Wine.
 add_test(NAME wine.runner_runs_a_failed_start_once_more

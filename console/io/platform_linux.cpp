@@ -25,7 +25,7 @@ namespace console {
 
 namespace platform {
 
-constinit SystemCalls systemCalls{::read, ::write, ::poll};
+constinit SystemCalls systemCalls{::read, ::write, ::poll, ::signal, ::mmap, ::munmap, ::_exit};
 
 namespace {
 
@@ -166,8 +166,8 @@ void PrepareProcess()
   // Without these a write to a closed pipe, or past the file-size limit,
   // would end the process silently; ignored, the write fails with an error
   // (EPIPE, EFBIG) that the console reports.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  systemCalls.signal(SIGPIPE, SIG_IGN);
+  systemCalls.signal(SIGXFSZ, SIG_IGN);
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
@@ -206,21 +206,22 @@ void ReserveReportSpace()
   // Writable, so that it counts under the data limit (RLIMIT_DATA) as well as
   // the address-space limit, as the library's own mappings will; never
   // touched and MAP_NORESERVE, so it takes no memory.
-  reportSpace = ::mmap(nullptr, ReportSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+  reportSpace = systemCalls.mmap(nullptr, ReportSpaceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                                 -1, 0);
 }
 
 void ReleaseReportSpace() noexcept
 {
   if (reportSpace != MAP_FAILED) {
-    ::munmap(reportSpace, ReportSpaceSize);
+    systemCalls.munmap(reportSpace, ReportSpaceSize);
     reportSpace = MAP_FAILED;
   }
 }
 
 void ExitProcess(int status) noexcept
 {
-  ::_exit(status);
+  systemCalls.exit(status);
+  std::abort(); // a stand-in for the exit that returns ends the process all the same
 }
 
 } // namespace platform

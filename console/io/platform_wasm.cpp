@@ -11,6 +11,7 @@
 #include "codes/runtimecodes.h"
 #include "io/systemcalls_wasm.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 // The host's imports (platform_wasm.js).
@@ -22,7 +23,7 @@ int vehicules_write(int descriptor, const char* buffer, std::size_t size);
 namespace console {
 namespace platform {
 
-constinit SystemCalls systemCalls{vehicules_read_input, vehicules_write};
+constinit SystemCalls systemCalls{vehicules_read_input, vehicules_write, ::_exit};
 
 namespace {
 
@@ -99,7 +100,8 @@ void ExitProcess(int status) noexcept
 {
   // The host ends the run with `status`: node's exit status, or the page's
   // message that the program has ended.
-  ::_exit(status);
+  systemCalls.exit(status);
+  std::abort(); // a stand-in for the exit that returns ends the process all the same
 }
 
 } // namespace platform

@@ -28,9 +28,36 @@ namespace console {
 
 namespace platform {
 
+// The system's own functions, each called from a function of the program:
+// a function imported from a DLL has no address before the loader has run,
+// and the table is filled before any code runs (constinit), so that the
+// console's start-up, whenever it runs, finds it filled.
 constinit SystemCalls systemCalls{
-    ::GetStdHandle, ::GetConsoleMode, ::ReadFile, ::ReadConsoleW, ::WriteFile, ::GetLastError,
-    ::GetConsoleCP, ::GetConsoleOutputCP, ::GetACP, ::MultiByteToWideChar, ::WideCharToMultiByte};
+    [](DWORD which) { return ::GetStdHandle(which); },
+    [](HANDLE handle, LPDWORD mode) { return ::GetConsoleMode(handle, mode); },
+    [](HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPOVERLAPPED overlapped) {
+      return ::ReadFile(handle, into, size, got, overlapped);
+    },
+    [](HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPVOID control) {
+      return ::ReadConsoleW(handle, into, size, got, control);
+    },
+    [](HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD put, LPOVERLAPPED overlapped) {
+      return ::WriteFile(handle, bytes, size, put, overlapped);
+    },
+    [] { return ::GetLastError(); },
+    [] { return ::GetConsoleCP(); },
+    [] { return ::GetConsoleOutputCP(); },
+    [] { return ::GetACP(); },
+    [](UINT codePage, DWORD flags, LPCCH bytes, int size, LPWSTR wide, int wideSize) {
+      return ::MultiByteToWideChar(codePage, flags, bytes, size, wide, wideSize);
+    },
+    [](UINT codePage, DWORD flags, LPCWCH wide, int wideSize, LPSTR bytes, int size, LPCCH defaultChar,
+       LPBOOL usedDefault) {
+      return ::WideCharToMultiByte(codePage, flags, wide, wideSize, bytes, size, defaultChar, usedDefault);
+    },
+    [](UINT mode) { return ::SetErrorMode(mode); },
+    [](UINT status) { ::ExitProcess(status); },
+};
 
 namespace {
 
@@ -194,7 +221,7 @@ void* reportSpace = nullptr;
 void PrepareProcess()
 {
   // No error dialog may wait for a user who is not there.
-  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  systemCalls.SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 }
 
 void WriteDiagnostic(std::span<const char> bytes) noexcept
@@ -263,7 +290,8 @@ void ReleaseReportSpace() noexcept
 
 void ExitProcess(int status) noexcept
 {
-  ::ExitProcess(static_cast<UINT>(status));
+  systemCalls.ExitProcess(static_cast<UINT>(status));
+  std::abort(); // a stand-in for the exit that returns ends the process all the same
 }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 // The calls of the WebAssembly platform layer into its JavaScript host
 // (platform_wasm.js), made through one table as on the other platforms
 // (io/platform_wasm.cpp makes every call of the standard streams through it;
-// the programs' table holds the host's imports). The process's end (_exit)
-// is called directly.
+// the programs' table holds the host's imports, and the C library's _exit,
+// by which the host ends the run).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@ struct SystemCalls {
   // Writes up to `size` bytes to `descriptor` (1 or 2): the count taken, or
   // 0 or less for a failure.
   int (*write)(int descriptor, const char* buffer, std::size_t size);
+  // Ends the run with `status`.
+  void (*exit)(int status);
 };
 
 extern SystemCalls systemCalls;

@@ -1,9 +1,7 @@
 // The system calls of the Windows platform layer, made through one table so
 // that a test can stand in for them (io/platform_windows.cpp makes every call
-// of the standard streams and of the code pages through it; the programs'
-// table holds the system's own functions). The process's set-up and end
-// (the error mode, ExitProcess) and the report's reserve on the C heap are
-// called directly: nothing the console does depends on their outcome.
+// of the system through it; the programs' table holds functions that call
+// the system's own). The report's reserve is a block of the C heap.
 //
 // A test replaces an entry with a scripted twin and puts the table back when
 // it is done: then a console read (a character split between two reads, a
@@ -28,6 +26,9 @@ struct SystemCalls {
   decltype(&::GetACP) GetACP;
   decltype(&::MultiByteToWideChar) MultiByteToWideChar;
   decltype(&::WideCharToMultiByte) WideCharToMultiByte;
+  // The process's set-up and end.
+  decltype(&::SetErrorMode) SetErrorMode;
+  decltype(&::ExitProcess) ExitProcess;
 };
 
 extern SystemCalls systemCalls;

@@ -1,7 +1,9 @@
 // The Linux layer's retry rules, with its system calls stood in for: a write
 // hands over the rest of a short count, retries an interrupted call, waits
 // for a descriptor that is not ready, and fails on a refusal or a count of 0;
-// a read retries likewise and maps its errors to the console's codes.
+// a read retries likewise and maps its errors to the console's codes; the
+// process ignores the signals of a failed write, and the report's reserve is
+// mapped and given back.
 #include "codes/runtimecodes.h"
 #include "io/bytestream.h"
 #include "io/platform.h"
@@ -12,11 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace console;
@@ -83,7 +88,9 @@ protected:
   LinuxCalls() : saved_(platform::systemCalls)
   {
     script = &script_;
-    platform::systemCalls = {FakeRead, FakeWrite, FakePoll};
+    platform::systemCalls.read = FakeRead;
+    platform::systemCalls.write = FakeWrite;
+    platform::systemCalls.poll = FakePoll;
     errno = 0;
   }
   ~LinuxCalls() override
@@ -311,6 +318,78 @@ TEST_F(LinuxCalls, AFailedReadGivesTheConsoleCode)
     EXPECT_EQ(outcome.count, 0U) << failure.error;
     EXPECT_EQ(outcome.error, failure.code) << failure.error;
   }
+}
+
+} // namespace
+
+namespace {
+
+// The process's set-up and the report's reserve, through the same table.
+struct SetUpCalls {
+  std::vector<std::pair<int, sighandler_t>> signals;
+  std::vector<std::size_t> mapped;
+  std::vector<int> mappedFlags;
+  std::vector<std::pair<void*, std::size_t>> unmapped;
+};
+
+SetUpCalls* setUp = nullptr;
+alignas(64) char reserve[64]; // stands for the mapping
+
+class LinuxSetUp : public testing::Test {
+protected:
+  LinuxSetUp() : saved_(platform::systemCalls)
+  {
+    setUp = &calls_;
+    platform::systemCalls.signal = [](int signal, sighandler_t handler) {
+      setUp->signals.emplace_back(signal, handler);
+      return SIG_DFL;
+    };
+    platform::systemCalls.mmap = [](void* /*address*/, std::size_t size, int protection, int flags, int fd,
+                                    off_t /*offset*/) -> void* {
+      EXPECT_EQ(protection, PROT_READ | PROT_WRITE);
+      EXPECT_EQ(fd, -1);
+      setUp->mapped.push_back(size);
+      setUp->mappedFlags.push_back(flags);
+      return reserve;
+    };
+    platform::systemCalls.munmap = [](void* address, std::size_t size) {
+      setUp->unmapped.emplace_back(address, size);
+      return 0;
+    };
+  }
+  ~LinuxSetUp() override
+  {
+    platform::systemCalls = saved_;
+    setUp = nullptr;
+  }
+  LinuxSetUp(const LinuxSetUp&) = delete;
+  LinuxSetUp& operator=(const LinuxSetUp&) = delete;
+
+  SetUpCalls calls_;
+
+private:
+  platform::SystemCalls saved_;
+};
+
+// A write to a pipe without a reader, or past the file-size limit, must fail
+// with an error the console reports, not end the process by a signal.
+TEST_F(LinuxSetUp, TheProcessIgnoresTheSignalsOfAFailedWrite)
+{
+  platform::PrepareProcess();
+  EXPECT_EQ(calls_.signals,
+            (std::vector<std::pair<int, sighandler_t>>{{SIGPIPE, SIG_IGN}, {SIGXFSZ, SIG_IGN}}));
+}
+
+// The reserve is address space that takes no memory, given back once.
+TEST_F(LinuxSetUp, TheReportsReserveIsMappedThenGivenBackOnce)
+{
+  platform::ReserveReportSpace();
+  ASSERT_EQ(calls_.mapped, std::vector<std::size_t>{platform::ReportSpaceSize});
+  EXPECT_EQ(calls_.mappedFlags.front() & (MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE),
+            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE);
+  platform::ReleaseReportSpace();
+  platform::ReleaseReportSpace();
+  EXPECT_EQ(calls_.unmapped, (std::vector<std::pair<void*, std::size_t>>{{reserve, platform::ReportSpaceSize}}));
 }
 
 } // namespace

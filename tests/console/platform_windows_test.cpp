@@ -5,7 +5,7 @@
 // passes the no-look-alike flag only to the code pages that take it, and a
 // refused conversion is never a read fault; a short write count is complete
 // only on a console with a Unicode code page; a failed read gives the
-// console's code.
+// console's code; no error dialog is left to wait for a user.
 #include "codes/runtimecodes.h"
 #include "io/platform.h"
 #include "io/systemcalls_windows.h"
@@ -61,6 +61,7 @@ struct Script {
   bool refuseConversions = false;
 
   DWORD lastError = 0;
+  std::vector<UINT> errorModes;
   std::vector<std::string> written;
   std::vector<HANDLE> writeHandles;
   std::vector<Conversion> conversions;
@@ -104,8 +105,10 @@ ScriptedRead NextRead()
   return next;
 }
 
-WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD got,
-                                LPVOID /*control*/)
+// The next scripted read, of the console's characters (`typed`) or a file's
+// bytes, delivered into `into` (room for `size` units).
+template <typename Unit>
+WINBOOL Deliver(std::basic_string<Unit> ScriptedRead::*units, HANDLE handle, LPVOID into, DWORD size, LPDWORD got)
 {
   EXPECT_EQ(handle, InputHandle);
   const ScriptedRead next = NextRead();
@@ -113,24 +116,21 @@ WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD 
     script->lastError = next.error;
     return FALSE;
   }
-  EXPECT_LE(next.typed.size(), size);
-  next.typed.copy(static_cast<wchar_t*>(into), size);
-  *got = static_cast<DWORD>(next.typed.size());
+  const std::basic_string<Unit>& delivered = next.*units;
+  EXPECT_LE(delivered.size(), size);
+  delivered.copy(static_cast<Unit*>(into), size);
+  *got = static_cast<DWORD>(delivered.size());
   return TRUE;
+}
+
+WINBOOL WINAPI FakeReadConsoleW(HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPVOID /*control*/)
+{
+  return Deliver(&ScriptedRead::typed, handle, into, size, got);
 }
 
 WINBOOL WINAPI FakeReadFile(HANDLE handle, LPVOID into, DWORD size, LPDWORD got, LPOVERLAPPED /*overlapped*/)
 {
-  EXPECT_EQ(handle, InputHandle);
-  const ScriptedRead next = NextRead();
-  if (next.error != 0) {
-    script->lastError = next.error;
-    return FALSE;
-  }
-  EXPECT_LE(next.bytes.size(), size);
-  next.bytes.copy(static_cast<char*>(into), size);
-  *got = static_cast<DWORD>(next.bytes.size());
-  return TRUE;
+  return Deliver(&ScriptedRead::bytes, handle, into, size, got);
 }
 
 WINBOOL WINAPI FakeWriteFile(HANDLE handle, LPCVOID bytes, DWORD size, LPDWORD put, LPOVERLAPPED /*overlapped*/)
@@ -192,6 +192,12 @@ int WINAPI FakeWideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH wide, int 
   return length;
 }
 
+UINT WINAPI FakeSetErrorMode(UINT mode)
+{
+  script->errorModes.push_back(mode);
+  return 0;
+}
+
 class WindowsCalls : public testing::Test {
 protected:
   WindowsCalls()
@@ -209,6 +215,7 @@ protected:
     calls.GetConsoleOutputCP = FakeGetConsoleOutputCP;
     calls.GetACP = FakeGetACP;
     calls.WideCharToMultiByte = FakeWideCharToMultiByte; // MultiByteToWideChar: the system's own
+    calls.SetErrorMode = FakeSetErrorMode;
   }
   ~WindowsCalls() override
   {
@@ -471,6 +478,13 @@ TEST_F(WindowsCalls, ReencodingFollowsTheSameRuleForTheFlag)
   platform::Reencode(text, 65001, 65000);
   EXPECT_EQ(text, "+/zM-TOP");
   EXPECT_EQ(script_.conversions, (std::vector<Conversion>{{65000, 0}}));
+}
+
+// No error dialog may wait for a user who is not there.
+TEST_F(WindowsCalls, TheProcessShowsNoErrorDialog)
+{
+  platform::PrepareProcess();
+  EXPECT_EQ(script_.errorModes, std::vector<UINT>{SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX});
 }
 
 } // namespace

@@ -225,15 +225,19 @@ bool UnderWine(const std::vector<std::string>& command)
 
 } // namespace
 
+bool WineFailedToStart(const std::vector<std::string>& command, const ProcessResult& result)
+{
+  if (!UnderWine(command) || result.status != 1 || !result.out.empty() || !result.err.empty()) {
+    return false;
+  }
+  std::cout << "Wine's start-up failed (status 1, not a byte written): the run is made once more\n";
+  return true;
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input, const ProcessOptions& options)
 {
   ProcessResult result = RunProcessOnce(command, input, options);
-  // Wine's own start-up fails now and then, before the program runs: status
-  // 1 and not a byte on either stream. No program of ours ever exits 1, so
-  // such a run is made once more, and the test's output says so; any other
-  // failure, or a second such start, stands.
-  if (UnderWine(command) && result.status == 1 && result.out.empty() && result.err.empty()) {
-    std::cout << "Wine's start-up failed (status 1, not a byte written): the run is made once more\n";
+  if (WineFailedToStart(command, result)) {
     result = RunProcessOnce(command, input, options);
   }
   return result;

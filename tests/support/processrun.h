@@ -31,10 +31,16 @@ struct ProcessOptions {
 };
 
 // Runs `command` (the program and its arguments). A run under Wine whose
-// start-up failed (status 1, not a byte written) is made once more, and the
-// test's output says so.
+// start-up failed (WineFailedToStart) is made once more.
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& input,
                          const ProcessOptions& options = {});
+
+// Wine's own start-up fails now and then, before the program runs: status 1
+// and not a byte on either stream. No program of ours ever exits 1, so such a
+// run is made once more: whether `result`, of a run of `command`, is one;
+// when it is, the test's output says that the run is made again. Any other
+// failure, or a second such start, stands.
+bool WineFailedToStart(const std::vector<std::string>& command, const ProcessResult& result);
 
 // The descriptors a started program gets as its standard input, output and
 // error; -1 leaves the test process's own in place.

@@ -7,21 +7,49 @@
 #include <unistd.h>
 
 PtySession::PtySession(const std::vector<std::string>& command, const std::function<void()>& prepareChild)
+    : command_(command), prepareChild_(prepareChild)
+{
+  Start();
+}
+
+void PtySession::Start()
 {
   StreamEnds terminal = OpenTerminal();
   if (!terminal.program.IsOpen()) {
     return;
   }
   const int fd = terminal.program.Get();
-  child_.emplace(command, StandardDescriptors{fd, fd, fd}, [&prepareChild] {
+  child_.emplace(command_, StandardDescriptors{fd, fd, fd}, [this] {
     // The terminal becomes the controlling one of a session of its own.
     ::setsid();
     ::ioctl(0, TIOCSCTTY, 0);
-    if (prepareChild) {
-      prepareChild();
+    if (prepareChild_) {
+      prepareChild_();
     }
   });
   master_ = std::move(terminal.test);
+}
+
+bool PtySession::StartedAgain()
+{
+  if (startedAgain_ || !child_ || !screen_.empty()) {
+    return false;
+  }
+  ProcessResult end;
+  if (!status_) {
+    child_->WaitForEnd(end, std::chrono::seconds{5});
+    status_ = end.status;
+  }
+  end.status = *status_;
+  if (!WineFailedToStart(command_, end)) {
+    return false;
+  }
+  startedAgain_ = true;
+  child_.reset();
+  master_ = Descriptor{};
+  status_.reset();
+  Start();
+  return true;
 }
 
 bool PtySession::ReadSome(std::chrono::milliseconds limit)
@@ -35,7 +63,10 @@ bool PtySession::WaitUntil(const std::function<bool(const std::string&)>& done, 
   while (!done(screen_)) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !ReadSome(left)) {
+    if (left.count() <= 0) {
+      return done(screen_);
+    }
+    if (!ReadSome(left) && !StartedAgain()) {
       return done(screen_);
     }
   }
@@ -60,7 +91,7 @@ bool PtySession::ReadWhileRunningUntil(const std::function<bool()>& met, std::ch
     if (met()) {
       return true;
     }
-    if (std::chrono::steady_clock::now() > deadline || !Running()) {
+    if (std::chrono::steady_clock::now() > deadline || (!Running() && !StartedAgain())) {
       return false;
     }
     ReadSome(std::chrono::milliseconds{20});

@@ -56,11 +56,20 @@ public:
   const std::string& Screen() const { return screen_; }
 
 private:
+  // Starts the command on a new terminal.
+  void Start();
+  // After the program ended before the screen showed a byte: whether that
+  // was Wine's start-up failing (WineFailedToStart), the program then
+  // started once more on a new terminal. Never twice.
+  bool StartedAgain();
   bool ReadSome(std::chrono::milliseconds limit);
   // Reads, 20 ms at a time, until `met` holds (checked also before the first
   // read); false when `limit` passed or the program ended first.
   bool ReadWhileRunningUntil(const std::function<bool()>& met, std::chrono::milliseconds limit);
 
+  std::vector<std::string> command_;
+  std::function<void()> prepareChild_;
+  bool startedAgain_ = false;
   Descriptor master_;
   // Declared after the terminal, so that the program is killed and reaped
   // before the terminal is closed.
