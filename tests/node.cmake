@@ -14,7 +14,8 @@ add_program_commands(program_commands_node PROGRAMS "${VEHICULES_NODE_PROGRAMS}"
                      LAUNCHER ${NODE_EXECUTABLE})
 add_test_program(node_programs_test
   SOURCES programs/transcript_test.cpp programs/kind_test.cpp programs/fault_test.cpp programs/fixed_memory_test.cpp
-          programs/report_names_test.cpp programs/terminal_end_of_input_test.cpp programs/wasm_module_test.cpp
+          programs/report_names_test.cpp programs/terminal_end_of_input_test.cpp programs/stream_test.cpp
+          programs/wasm_module_test.cpp
   COMMANDS program_commands_node
   LABELS node)
 # The programs' fixed memory size (cmake/Wasm.cmake), which one case outgrows,

@@ -60,7 +60,7 @@ add_native_tests(native_wine_tests wine_programs_test
   -DVEHICULES_WINE_PROGRAMS=${PROJECT_BINARY_DIR}/programs
   -DVEHICULES_WINE_PREFIX=${wine_prefix})
 add_dependencies(native_wine_tests ${vehicules_programs} carsheet_relocated carsheet_body carfleet_heaplimit consolecp
-                 linebytes)
+                 linebytes pipefeed)
 
 # The Wine test runner's own rule, on stand-ins for Wine.
 add_test(NAME wine.runner_runs_a_failed_start_once_more

@@ -53,11 +53,14 @@ Scripted Next(std::deque<Scripted>& calls)
 {
   EXPECT_FALSE(calls.empty()) << "a call more than the script has";
   if (calls.empty()) {
+    errno = EIO;
     return {-1, EIO};
   }
   const Scripted next = calls.front();
   calls.pop_front();
-  errno = next.error;
+  if (next.result < 0) {
+    errno = next.error; // a call that succeeds leaves errno as it was
+  }
   return next;
 }
 
@@ -91,6 +94,7 @@ protected:
     platform::systemCalls.read = FakeRead;
     platform::systemCalls.write = FakeWrite;
     platform::systemCalls.poll = FakePoll;
+    errno = 0;
   }
   ~LinuxCalls() override
   {
@@ -181,6 +185,36 @@ TEST_F(LinuxCalls, ACountOfZeroFailsTheWrite)
   script_.writes = {{4}, {0}};
   EXPECT_FALSE(Write("hello"));
 }
+
+// A count of 0 fails the write wherever it comes: nothing was taken and no
+// reason given, whatever errno still holds from an earlier call (a wait, an
+// interruption); it is never made again.
+struct ZeroCount {
+  const char* name;
+  std::deque<Scripted> writes;
+  std::deque<Scripted> polls;
+  std::vector<std::string> written;
+};
+
+const ZeroCount ZeroCounts[] = {
+    {"first_call", {{0}}, {}, {"hello"}},
+    {"after_a_part", {{4}, {0}}, {}, {"hello", "o"}},
+    {"after_an_interruption", {{-1, EINTR}, {0}}, {}, {"hello", "hello"}},
+    {"after_a_wait_for_a_ready_descriptor", {{-1, EAGAIN}, {0}}, {{1}}, {"hello", "hello"}},
+    {"after_a_part_and_a_wait", {{2}, {-1, EWOULDBLOCK}, {0}}, {{1}}, {"hello", "llo", "llo"}},
+};
+
+class LinuxZeroCount : public LinuxCalls, public testing::WithParamInterface<ZeroCount> {};
+
+TEST_P(LinuxZeroCount, FailsTheWrite)
+{
+  script_.writes = GetParam().writes;
+  script_.polls = GetParam().polls;
+  EXPECT_FALSE(Write("hello"));
+  EXPECT_EQ(script_.written, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LinuxZeroCount, testing::ValuesIn(ZeroCounts), CaseName{});
 
 // A statement's bytes as the channel hands them to the sink.
 struct WrittenStatement {

@@ -343,6 +343,45 @@ TEST_F(IntegerEntryInput, FailedReadRaisesItsCode)
   EXPECT_EQ(value, 3);
 }
 
+// A read that fails while an entry is read: before its token, in the
+// middle of its digits (the digits gathered are not converted), after its
+// sign or base prefix. The failure is the read's, and the destination keeps
+// its value.
+struct FailedReadCase {
+  const char* name;
+  std::string before; // what the reads deliver before the failed one
+  std::uint16_t error;
+  const char* message;
+};
+
+const FailedReadCase FailedReads[] = {
+    {"in_the_blanks_before_the_token", "  ", inoutcode::ReadFault, "Read fault"},
+    {"in_the_middle_of_a_number", "12", inoutcode::ReadFault, "Read fault"},
+    {"in_the_middle_of_a_number_after_blanks", " \t 12", inoutcode::ReadFault, "Read fault"},
+    {"after_the_sign", "-", inoutcode::ReadFault, "Read fault"},
+    {"after_the_base_prefix", "$7f", inoutcode::ReadFault, "Read fault"},
+    {"in_the_middle_of_a_number_access_denied", "12", inoutcode::AccessDenied, "Access denied"},
+};
+
+class FailedIntegerRead : public ConsoleTest, public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(FailedIntegerRead, RaisesTheReadsCode)
+{
+  auto source = std::make_unique<ScriptedSource>();
+  source->Add(GetParam().before);
+  source->AddError(GetParam().error);
+  source->Add("5\n");
+  Input(std::move(source));
+  Longint value = 3;
+  const CaughtFailure failure = ExpectFailure([&] { ReadIntegerLine(value); });
+  EXPECT_EQ(failure.className, "EInOutError");
+  EXPECT_EQ(failure.message, GetParam().message);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(Source().Reads(), 2U) << "no read after the failed one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, FailedIntegerRead, ::testing::ValuesIn(FailedReads), CaseName{});
+
 // The end of input ends the entry that met it, line end included, and the
 // next entry reads again (a terminal's Ctrl-D, then a line).
 TEST_F(IntegerEntryInput, EndOfInputIsNotRemembered)

@@ -6,6 +6,7 @@
 #include "support/casename.h"
 
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -85,9 +86,42 @@ TEST(BacktraceLine, OnlyTheSystemsOwnSourcesAreNamed)
   }
   EXPECT_FALSE(IsOwnSourceFile(root + "/console/readline.cpp"));
   EXPECT_FALSE(IsOwnSourceFile(root + "/tests/programs/relocated/carsheet.cpp"));
+  // Under tests/, a folder named as one of the system's is the tests' own.
+  EXPECT_FALSE(IsOwnSourceFile(root + "/tests/vehicles/voiture_test.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile(root + "/tests/collection/collecvoiture_test.cpp"));
+  EXPECT_FALSE(IsOwnSourceFile(root + "/tests/programs/carfleet/carfleet.cpp"));
   EXPECT_FALSE(IsOwnSourceFile(root + "/vehicles"));
   EXPECT_FALSE(IsOwnSourceFile("/usr/include/c++/12/bits/unique_ptr.h"));
   EXPECT_FALSE(IsOwnSourceFile("/elsewhere/vehicles/uvoiture.cpp"));
+}
+
+// The whole report of a failure whose frames the test knows (addresses in
+// no image, so described by their address alone): one line for the failure
+// address and one for each caller, the outermost included, then the empty
+// line.
+TEST(Report, HasALineForEveryFrame)
+{
+  const EOutOfMemory error;
+  for (const std::size_t callers : {std::size_t{0}, std::size_t{1}, std::size_t{3}, RaisedFailure::MaxCallers}) {
+    SCOPED_TRACE(testing::Message() << callers << " callers");
+    RaisedFailure failure;
+    failure.error = &error;
+    failure.failureAddress = 0x10;
+    std::string expected = "An unhandled exception occurred at $0000000000000010:\r\n"
+                           "EOutOfMemory: Out of memory\r\n"
+                           "  $0000000000000010\r\n";
+    for (std::size_t i = 0; i < callers; ++i) {
+      failure.callers[i] = 0x20 + i;
+      char line[32];
+      std::snprintf(line, sizeof line, "  $%016zX\r\n", 0x20 + i);
+      expected += line;
+    }
+    failure.callerCount = callers;
+    expected += "\r\n";
+    ReportText text;
+    BuildReport(text, failure);
+    EXPECT_EQ(std::string{text.View()}, expected);
+  }
 }
 
 } // namespace

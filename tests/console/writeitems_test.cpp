@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace console;
@@ -152,6 +153,13 @@ std::vector<StatementCase> Statements()
       {"double", [] { WriteItems(260.0); }, " 2.6000000000000000E+002"},
       {"double_line", [] { WriteLineItems(-0.0); }, "-0.0000000000000000E+000\r\n"},
       {"two_items_line", [] { WriteLineItems("Cubage : ", Longint{1500}); }, "Cubage : 1500\r\n"},
+      // The numbers of most digits, in each statement that formats a number.
+      {"longint_smallest_line", [] { WriteLineItems(Longint{-2147483647 - 1}); }, "-2147483648\r\n"},
+      {"longint_largest", [] { WriteItems(std::numeric_limits<Longint>::max()); }, "2147483647"},
+      {"longint_largest_line", [] { WriteLineItems(std::numeric_limits<Longint>::max()); }, "2147483647\r\n"},
+      {"longint_extremes_line",
+       [] { WriteLineItems(Longint{-2147483647 - 1}, " ", std::numeric_limits<Longint>::max()); },
+       "-2147483648 2147483647\r\n"},
   };
   // Texts of each size that the copy into the buffer treats apart, up to the
   // longest that fits with its line end, and one that fits only without.
@@ -167,14 +175,19 @@ std::vector<StatementCase> Statements()
 
 // What a statement finds. A statement of one item that fits the empty
 // buffer with a line end is written at once, as nearly every one is; it goes
-// through the buffer, item by item, after bytes left there or under a pending
-// error. Several items, a number without a line end, or 255 bytes go through
+// through the buffer, item by item, after bytes left there (a few, or so
+// many that its items overflow the buffer) or under a pending error. Several items, a number without a line end, or 255 bytes go through
 // the buffer whatever they find.
 enum class StatementRoad {
   AtOnce,
   AfterBytesInTheBuffer,
+  OverflowingTheBuffer,
   PendingError,
 };
+
+// Bytes left in the buffer that leave a statement's items no room: each
+// item after the first few bytes takes the overflow road.
+const std::string NearlyFullBuffer(OutputChannel::BufferSize - 3, 'f');
 
 struct StatementArrangement {
   const char* name;
@@ -198,6 +211,11 @@ TEST_P(WriteRoad, WritesTheStatementsBytes)
     statement.write();
     EXPECT_EQ(Escaped(Output()), Escaped("left " + statement.bytes));
     break;
+  case StatementRoad::OverflowingTheBuffer:
+    console::state.output.Append(NearlyFullBuffer);
+    statement.write();
+    EXPECT_EQ(Escaped(Output()), Escaped(NearlyFullBuffer + statement.bytes));
+    break;
   case StatementRoad::PendingError:
     InOutRes = inoutcode::InvalidInput;
     EXPECT_EQ(ExpectFailure(statement.write).message, "Invalid input");
@@ -215,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(StatementArrangement{"at_once", StatementRoad::AtOnce},
                                          StatementArrangement{"through_the_buffer_after_bytes_left",
                                                               StatementRoad::AfterBytesInTheBuffer},
+                                         StatementArrangement{"overflowing_the_buffer",
+                                                              StatementRoad::OverflowingTheBuffer},
                                          StatementArrangement{"through_the_buffer_under_a_pending_error",
                                                               StatementRoad::PendingError})),
     CaseName{});
@@ -248,6 +268,33 @@ TEST_F(WriteStatementTest, FailureInsideALongStatementStopsIt)
   Sink().fail = false;
   console::state.output.Flush();
   EXPECT_TRUE(Sink().writes.empty()) << "nothing of the failed statement is left to write";
+}
+
+// A statement longer than the buffer whose first write fails, on a device
+// that takes the later ones: the failure is that statement's, and none of
+// its later bytes are written, whichever shape it has.
+TEST_F(WriteStatementTest, AFailedFirstWriteOfALongStatementIsDiskFullThoughTheDeviceTakesTheRest)
+{
+  const std::string long300(300, 'z');
+  const std::string long200(200, 'y');
+  const std::vector<std::pair<const char*, std::function<void()>>> statements = {
+      {"one item with its line end", [&] { WriteLineItems(long300); }},
+      {"one item", [&] { WriteItems(long300); }},
+      {"two items", [&] { WriteItems(long200, long200); }},
+      {"an item and a number, with the line end", [&] { WriteLineItems(long300, Longint{-2147483647 - 1}); }},
+  };
+  for (const auto& [shape, statement] : statements) {
+    SCOPED_TRACE(shape);
+    Sink().failOnce = true;
+    const CaughtFailure failure = ExpectFailure(statement);
+    EXPECT_EQ(failure.className, "EInOutError");
+    EXPECT_EQ(failure.message, "Disk Full");
+    EXPECT_FALSE(Sink().failOnce) << "the failed write was made";
+    EXPECT_TRUE(Sink().writes.empty()) << Escaped(Output());
+    WriteItems("after");
+    EXPECT_EQ(Sink().writes, Writes{"after"}) << "the next statement writes as ever";
+    Sink().writes.clear();
+  }
 }
 
 TEST_F(WriteStatementTest, APendingErrorStopsReadsAndWrites)

@@ -5,6 +5,7 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/descriptor.h"
+#include "support/imageentry.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,9 @@ struct FaultCase {
   const char* message = "";                     // of the report's error line
   bool underWine = false;                       // whether Wine passes the fault on to the program
   bool underNode = false;                       // whether node does, for the WebAssembly programs
+  // The report's message under Wine, where it differs: a read of a
+  // directory fails there with an error that is no refusal of access.
+  const char* wineMessage = nullptr;
 };
 
 // A program and the back-trace lines of its first write and its first read.
@@ -149,7 +154,9 @@ const FaultCase Faults[] = {
      .feedInput = false,
      .failing = FailingStep::FirstRead,
      .message = "Access denied",
-     .underNode = true},
+     .underWine = true,
+     .underNode = true,
+     .wineMessage = "Read fault"},
     {.name = "input_socket_reset_by_peer",
      .prepareChild = InputSocketResetByPeer,
      .feedInput = false,
@@ -196,8 +203,13 @@ TEST_P(Fault, EndsWithTheReportAnd217)
   EXPECT_EQ(result.status, 217);
   if (fault.failing != FailingStep::Unchecked) {
     const std::string& trace = fault.failing == FailingStep::FirstWrite ? program.firstWrite : program.firstRead;
-    const std::string report = ReportPattern(std::string{"EInOutError: "} + fault.message, trace + "\n{more}");
+    const char* message =
+        ProgramsPlatform() == Platform::Windows && fault.wineMessage != nullptr ? fault.wineMessage : fault.message;
+    const std::string report = ReportPattern(std::string{"EInOutError: "} + message, trace + "\n{more}");
     EXPECT_EQ(MatchReport(report, result.err), "") << result.err;
+    if (ProgramsPlatform() == Platform::Linux) {
+      EXPECT_EQ(CheckOutermostCaller(ProgramPath(program.name), result.err), "") << result.err;
+    }
   }
 }
 
@@ -243,5 +255,38 @@ TEST_P(InputFault, EndOfInputIsNoFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, InputFault, ::testing::ValuesIn(Programs), CaseName{});
+
+// A Windows pipe whose writing end has closed: the read after its bytes
+// fails with ERROR_BROKEN_PIPE, which is the end of input, no failure. The
+// transcript of a case whose input ends early, fed by pipefeed (a pipe from
+// outside Wine only ends).
+const ProgramCase BrokenPipeCases[] = {
+    {"carsheet_empty_input", "carsheet", "empty_input"},
+    {"carsheet_typical", "carsheet", "typical"},
+    {"carkinds_empty_input", "carkinds", "empty_input"},
+    {"carswitch_empty_input", "carswitch", "empty_input"},
+    {"carfleet_empty_input", "carfleet", "empty_input"},
+    {"carfleet_end_of_input_at_question", "carfleet", "end_of_input_at_question"},
+    {"carfleet_end_of_input_in_entry", "carfleet", "end_of_input_in_entry"},
+};
+
+class BrokenInputPipe : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(BrokenInputPipe, EndsTheInput)
+{
+  if (ProgramsPlatform() != Platform::Windows) {
+    GTEST_SKIP() << "a Windows pipe";
+  }
+  const std::filesystem::path base = CaseBase(GetParam());
+  std::vector<std::string> command = ProgramCommand("consoleprobe/pipefeed");
+  command.push_back("Z:" + ProgramPath(GetParam().program));
+  const ProcessResult result = RunProcess(command, ReadBytes(base.string() + ".in"));
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, ReadBytes(base.string() + ".out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenInputPipe, ::testing::ValuesIn(BrokenPipeCases), CaseName{});
 
 } // namespace

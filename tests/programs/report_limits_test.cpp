@@ -7,10 +7,13 @@
 #include "support/barereport.h"
 #include "support/casefiles.h"
 #include "support/casename.h"
+#include "support/descriptor.h"
 #include "support/malformedage.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <grp.h>
@@ -153,6 +156,50 @@ TEST(ReportLimits, GivesTheAddressesBareForAProgramThatCannotBeRead)
   ASSERT_FALSE(bare.timedOut);
   EXPECT_EQ(bare.status, 217);
   EXPECT_EQ(bare.err, BareReport(named.err));
+}
+
+// Standard error closed when the program starts: the file the report reads
+// is kept open above the standard descriptors all the same, so that none of
+// them names it (a write of the report there would go to the program's own
+// file, and fail only because it is opened for reading). Seen from /proc
+// while the program waits at its first prompt.
+TEST(ReportLimits, KeepsItsFileAboveTheStandardDescriptorsWhenStandardErrorIsClosed)
+{
+  if (!RunsDirectly()) {
+    GTEST_SKIP() << "a case of the Linux programs run directly";
+  }
+  StreamEnds input = OpenPipe(Direction::ToProgram);
+  StreamEnds output = OpenPipe(Direction::FromProgram);
+  ProcessResult result;
+  ChildProcess child{ProgramCommand("carsheet"), {input.program.Get(), output.program.Get(), -1}, [] { ::close(2); }};
+  input.program.Close();
+  output.program.Close();
+  constexpr auto Limit = std::chrono::seconds{20};
+  while (!result.out.ends_with("Marque = ") && ReadOnce(output.test.Get(), result.out, 4096, Limit)) {
+  }
+  ASSERT_TRUE(result.out.ends_with("Marque = ")) << result.out;
+  const std::filesystem::path program = std::filesystem::canonical(ProgramPath("carsheet"));
+  std::vector<int> namingTheProgram;
+  bool standardErrorOpen = false;
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(child.Pid()) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator{descriptors}) {
+    const int fd = std::stoi(entry.path().filename().string());
+    standardErrorOpen = standardErrorOpen || fd == 2;
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(entry.path(), unreadable) == program) {
+      namingTheProgram.push_back(fd);
+    }
+  }
+  EXPECT_FALSE(standardErrorOpen) << "standard error was closed at the start";
+  ASSERT_EQ(namingTheProgram.size(), 1U) << "the program's file is kept open once";
+  EXPECT_GT(namingTheProgram.front(), 2);
+  const std::string answers = MalformedAgeInput();
+  EXPECT_EQ(::write(input.test.Get(), answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+  input.test.Close();
+  while (ReadOnce(output.test.Get(), result.out, 4096, Limit)) {
+  }
+  child.WaitForEnd(result);
+  EXPECT_EQ(result.status, 217);
 }
 
 // A stack limit of 16 KiB, about what a normal run needs: reading the debug

@@ -183,13 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 // Standard input on a pipe that the parent left non-blocking, fed one line
-// at a time, each once the program waits for it.
+// at a time, each once the program has asked for it (its question is out)
+// and waits: every read first finds the pipe empty (EAGAIN). A launcher
+// that starts slowly (node) sleeps before the first question, which is why
+// the question is waited for too.
 TEST(NonBlockingInput, PipeFedLineByLine)
 {
-  const std::vector<std::string> lines = {"oui\n", "1\n", "Beta\n", "4\n", "9\n", "2000\n",
-                                          "oui\n", "0\n", "Alpha\n", "10\n", "7\n", "STOP\n", "\n"};
+  const std::string question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+  const std::string kind = "Type du vehicule (1 : utilitaire, autre : normal) ? ";
+  const std::vector<std::pair<std::string, std::string>> dialogue = {
+      {question, "oui\n"},
+      {kind, "1\n"},
+      {"Marque = ", "Beta\n"},
+      {"Age = ", "4\n"},
+      {"Puissance fiscale = ", "9\n"},
+      {"Cubage : ", "2000\n"},
+      {question, "oui\n"},
+      {kind, "0\n"},
+      {"Marque = ", "Alpha\n"},
+      {"Age = ", "10\n"},
+      {"Puissance fiscale = ", "7\n"},
+      {question, "STOP\n"},
+      {"Somme des taxes =  5.7000000000000000E+002\r\n", "\n"}};
   std::string input;
-  for (const std::string& line : lines) {
+  for (const auto& [asked, line] : dialogue) {
     input += line;
   }
   const ProcessResult plain = PlainRun("carfleet", input, "C");
@@ -197,17 +214,21 @@ TEST(NonBlockingInput, PipeFedLineByLine)
 
   StreamEnds in = OpenPipe(Direction::ToProgram);
   SetNonBlocking(in.program.Get());
-  StreamEnds out = OpenPipe(Direction::FromProgram); // the whole dialogue fits in it
+  StreamEnds out = OpenPipe(Direction::FromProgram);
   StreamEnds err = OpenPipe(Direction::FromProgram);
   CarfleetRun run{in, out, err, "C"};
-  for (const std::string& line : lines) {
-    ASSERT_TRUE(WaitUntilBlocked(run.Pid()))
-        << "the program ended while waiting for input; it wrote:\n"
-        << run.Errors();
+  std::string shown;
+  for (const auto& [asked, line] : dialogue) {
+    while (!shown.ends_with(asked) && ReadOnce(out.test.Get(), shown, 65536, 20s)) {
+    }
+    ASSERT_TRUE(shown.ends_with(asked)) << "the program did not ask for " << line << "; it wrote:\n"
+                                        << shown << run.Errors();
+    ASSERT_TRUE(WaitUntilBlocked(run.Pid())) << "the program ended while waiting for input; it wrote:\n"
+                                             << run.Errors();
     WriteAll(in.test.Get(), line);
   }
   in.test.Close();
-  const std::string shown = ReadToEnd(out.test.Get());
+  shown += ReadToEnd(out.test.Get());
   const ProcessResult result = run.End();
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);

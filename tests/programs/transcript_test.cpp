@@ -7,6 +7,7 @@
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/fakestreams.h"
+#include "support/imageentry.h"
 #include "support/processrun.h"
 #include "support/programcommand.h"
 #include "support/reportpattern.h"
@@ -61,6 +62,11 @@ TEST_P(Transcript, MatchesItsFiles)
   EXPECT_EQ(Escaped(result.out), Escaped(expectedOut));
   if (std::filesystem::exists(WithExtension(c.base, ".err"))) {
     EXPECT_EQ(MatchReport(ReadBytes(WithExtension(c.base, ".err")), result.err), "") << Escaped(result.err);
+    if (ProgramsPlatform() == Platform::Linux) {
+      // Here every frame is known down to the start-up code: the report's
+      // last line is the return into the program's entry routine.
+      EXPECT_EQ(CheckOutermostCaller(ProgramPath(c.program), result.err), "") << Escaped(result.err);
+    }
   } else {
     EXPECT_EQ(Escaped(result.err), "");
   }

@@ -4,10 +4,11 @@
 // is compared is the screen as drawn (TerminalScreen), not the bytes.
 //
 // The code pages are set by consolecp, as chcp would; the system's code page
-// is Wine's for the locale (1252 for C.UTF-8). A short write count on a
-// console cannot be had under Wine (its console takes every byte, whatever
-// the code page), so that rule is tested at the platform seam instead
-// (writeitems_test.cpp).
+// is Wine's for the locale (1252 for C.UTF-8). Ctrl-Z is typed with the
+// terminal's suspend character disabled, as the terminal under Wine would
+// otherwise take it. A short write count on a console cannot be had under
+// Wine (its console takes every byte, whatever the code page), so that rule
+// is tested at the platform seam instead (writeitems_test.cpp).
 #include "support/casefiles.h"
 #include "support/casename.h"
 #include "support/processrun.h"
@@ -123,6 +124,85 @@ TEST_F(WineConsole, CarfleetUntilStopThenTheWaitForEnter)
       << Drawn(session.Screen());
   ExpectWaitForTheLastLine(session, "", 500ms, 30s);
 }
+
+// Ctrl-Z typed at the console, the terminal's suspend key disabled (else
+// the terminal under Wine stops the program for it before the console sees
+// it). At the start of a line, then Enter, it ends the read that waits and
+// that read alone; after text on the line, it reaches the program as a
+// Ctrl-Z byte, which ends that line and every later read.
+struct CtrlZCase {
+  const char* name;
+  const char* program;
+  std::vector<Exchange> dialogue; // up to the answer with Ctrl-Z
+  std::vector<Exchange> after;    // what is asked and typed after it
+  std::string shown;              // the screen's end (the console shows Ctrl-Z as ^Z; no blank ends a line)
+  bool waitsForTheLastLine;       // whether it then waits for Enter
+};
+
+const std::string Question = "Saisie nouvelle voiture (STOP ou autre) ? ";
+const std::string KindQuestion = "Type du vehicule (1 : utilitaire, autre : normal) ? ";
+
+const CtrlZCase CtrlZCases[] = {
+    {"at_carfleets_question_ends_the_loop",
+     "carfleet",
+     {{Question, "\x1a"}},
+     {},
+     Question + "^Z\n>>> Affichage de la liste des vehicules <<<\nSomme des taxes =  0.0000000000000000E+000\n",
+     true},
+    {"at_carfleets_question_after_a_car_ends_the_loop",
+     "carfleet",
+     {{Question, "oui"},
+      {KindQuestion, "0"},
+      {"Marque = ", "Alpha"},
+      {"Age = ", "10"},
+      {"Puissance fiscale = ", "7"},
+      {Question, "\x1a"}},
+     {},
+     "? ^Z\n>>> Affichage de la liste des vehicules <<<\n**\nAffichage d'une voiture :\nMarque = Alpha\nAge = "
+     "10\nPuissance fiscale = 7\nTaxe =  2.6000000000000000E+002\nSomme des taxes =  2.6000000000000000E+002\n",
+     true},
+    {"at_the_brand_ends_that_read_alone",
+     "carsheet",
+     {{"Marque = ", "\x1a"}},
+     {{"Age = ", "10"}, {"Puissance fiscale = ", "7"}},
+     "Marque = ^Z\nAge = 10\nPuissance fiscale = 7\nAffichage d'une voiture :\nMarque =\nAge = 10\nPuissance fiscale = "
+     "7\nTaxe =  2.6000000000000000E+002\n",
+     true},
+    {"after_text_at_the_brand_ends_every_later_read",
+     "carsheet",
+     {{"Marque = ", "Al\x1a"}},
+     {},
+     "Affichage d'une voiture :\nMarque = Al\nAge = 0\nPuissance fiscale = 0\nTaxe =  0.0000000000000000E+000\n",
+     false},
+    {"after_text_at_carfleets_question_ends_every_later_read",
+     "carfleet",
+     {{Question, "ST\x1a"}},
+     {},
+     "Somme des taxes =  0.0000000000000000E+000\n",
+     false},
+};
+
+class CtrlZAtTheConsole : public WineConsole, public ::testing::WithParamInterface<CtrlZCase> {};
+
+TEST_P(CtrlZAtTheConsole, EndsTheRead)
+{
+  const CtrlZCase& row = GetParam();
+  PtySession session{ProgramCommand(row.program), InUtf8Locale};
+  ASSERT_TRUE(session.Available());
+  ASSERT_TRUE(session.WaitForKeyInput(30s)) << Drawn(session.Screen());
+  ASSERT_TRUE(session.DisableSuspendKey());
+  Converse(session, row.dialogue);
+  Converse(session, row.after);
+  if (row.waitsForTheLastLine) {
+    ASSERT_TRUE(WaitForScreen(session, row.shown)) << Drawn(session.Screen());
+    ExpectWaitForTheLastLine(session, "", 500ms, 30s);
+  } else {
+    EXPECT_EQ(session.WaitForExit(30s), 0);
+    EXPECT_TRUE(Drawn(session.Screen()).ends_with(row.shown)) << Drawn(session.Screen());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CtrlZAtTheConsole, ::testing::ValuesIn(CtrlZCases), CaseName{});
 
 // A line typed on a console of the given code pages (system 1252), read by
 // linebytes twice: with ReadLongLine, which re-encodes it into the system's

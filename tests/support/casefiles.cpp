@@ -51,6 +51,11 @@ std::vector<std::filesystem::path> CaseBases(const std::string& program)
   return bases;
 }
 
+std::filesystem::path CaseBase(const ProgramCase& tested)
+{
+  return CasesRoot() / tested.program / tested.transcript;
+}
+
 std::string TemporaryPath(const std::string& name)
 {
   return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();

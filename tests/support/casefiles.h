@@ -19,6 +19,16 @@ std::vector<std::string> CasePrograms();
 // The cases of `program`, each as its path without extension, in name order.
 std::vector<std::filesystem::path> CaseBases(const std::string& program);
 
+// One transcript case of one program, named for a table of tests.
+struct ProgramCase {
+  const char* name;
+  const char* program;
+  const char* transcript; // the case's name, its files' base name
+};
+
+// The path of a case's files without extension.
+std::filesystem::path CaseBase(const ProgramCase& tested);
+
 // A path in the temporary directory for a file or directory called `name`,
 // made this process's own by its id, so that test processes running at the
 // same time never share one.

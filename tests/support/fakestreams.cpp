@@ -53,6 +53,10 @@ bool RecordingSink::Write(std::span<const char> bytes)
   if (fail) {
     return false;
   }
+  if (failOnce) {
+    failOnce = false;
+    return false;
+  }
   if (writeShort) {
     writes.emplace_back(bytes.data(), bytes.size() - 1);
     return acceptsShortCount;
@@ -70,7 +74,7 @@ std::string RecordingSink::Bytes() const
   return all;
 }
 
-std::string Escaped(std::string_view bytes)
+std::string Escaped(std::string_view bytes, bool breakLines)
 {
   std::string shown;
   for (const char c : bytes) {
@@ -78,7 +82,7 @@ std::string Escaped(std::string_view bytes)
     if (c == '\r') {
       shown += "\\r";
     } else if (c == '\n') {
-      shown += "\\n\n";
+      shown += breakLines ? "\\n\n" : "\\n";
     } else if (c == '\\') {
       shown += "\\\\";
     } else if (byte < 32 || byte >= 127) {

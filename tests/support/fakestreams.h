@@ -52,6 +52,8 @@ private:
 };
 
 // Records each write as one entry; can be told to fail or to write short.
+// `fail` fails every write, as a full disk does; `failOnce` fails the next
+// write alone and takes the later ones, as a device that frees room again.
 // A short write is complete only where it is told so, as on a console that
 // counts characters; nothing is handed over again.
 class RecordingSink final : public console::ByteSink {
@@ -62,6 +64,7 @@ public:
 
   std::vector<std::string> writes;
   bool fail = false;
+  bool failOnce = false;
   bool writeShort = false;
   bool acceptsShortCount = false;
 };
@@ -70,5 +73,6 @@ public:
 // dialogue's reads and writes then use them.
 void OpenConsoleOn(console::ByteSource& input, console::ByteSink& output);
 
-// Shows control bytes visibly, so that a failing comparison shows CR and LF.
-std::string Escaped(std::string_view bytes);
+// Shows control bytes visibly, so that a failing comparison shows CR and LF;
+// each LF shown is followed by a line end, unless `breakLines` is false.
+std::string Escaped(std::string_view bytes, bool breakLines = true);

@@ -108,6 +108,17 @@ bool PtySession::WaitForKeyInput(std::chrono::milliseconds limit)
       limit);
 }
 
+// Not const: the session's terminal changes, though no member does.
+bool PtySession::DisableSuspendKey() // NOLINT(readability-make-member-function-const)
+{
+  termios mode;
+  if (::tcgetattr(master_.Get(), &mode) != 0) {
+    return false;
+  }
+  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return ::tcsetattr(master_.Get(), TCSANOW, &mode) == 0;
+}
+
 // Not const: typing changes the session's terminal, though no member changes.
 void PtySession::Type(const std::string& keys) // NOLINT(readability-make-member-function-const)
 {

@@ -39,6 +39,11 @@ public:
   // Wine's console does to read keys itself: what is typed before that is
   // echoed and edited by the terminal. Whether it did within `limit`.
   bool WaitForKeyInput(std::chrono::milliseconds limit = std::chrono::seconds{10});
+  // Makes Ctrl-Z an ordinary key on the terminal: with its suspend
+  // character (VSUSP) disabled, the terminal no longer stops the program for
+  // it, and the byte reaches whoever reads the terminal, as at a Windows
+  // console. Whether the terminal took the change.
+  bool DisableSuspendKey();
   // Types `keys` as they are (a Ctrl-D is "\x04").
   void Type(const std::string& keys);
   // Types `line` and Enter.
