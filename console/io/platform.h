@@ -129,42 +129,8 @@ private:
 
 } // namespace console
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include "io/systemcalls_linux.h"
-
-namespace console {
-
-// write(2) counts bytes on every descriptor, a terminal's included: the rest
-// of a short count is handed over again.
-[[gnu::always_inline]] inline bool StandardOutputSink::Put(std::span<const char> bytes) const
-{
-  return platform::WriteAllNow(platform::StandardOutput, bytes);
-}
-
-[[gnu::always_inline]] inline bool StandardOutputSink::PutAtOnce(std::span<const char> bytes, long& answer) const
-{
-  return platform::WroteAllAtOnce(platform::StandardOutput, bytes, answer);
-}
-
-inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long answer) const
-{
-  return platform::WriteRest(platform::StandardOutput, bytes, answer);
-}
-
-} // namespace console
-#else
-namespace console {
-
-// Elsewhere every write goes through Put.
-inline bool StandardOutputSink::PutAtOnce(std::span<const char> /*bytes*/, long& /*answer*/) const
-{
-  return false;
-}
-
-inline bool StandardOutputSink::PutRest(std::span<const char> bytes, long /*answer*/) const
-{
-  return Put(bytes);
-}
-
-} // namespace console
-#endif
+// The standard output's inline half, the platform's own: on Linux the write
+// made in place (io/standardoutput_linux.h), elsewhere every write made by
+// the platform's file (io/standardoutput_outofline.h). The build names the
+// header (console/io/CMakeLists.txt).
+#include VEHICULES_STANDARD_OUTPUT_HEADER
