@@ -81,8 +81,9 @@ TEST_P(HeapLimitReport, NamesTheRoutinesWhereMemoryRanOut)
     ::setenv("VEHICULES_HEAP_LIMIT", std::to_string(limit).c_str(), 1);
   };
   // The heap holds the report's reserve of 32 MiB too: a vehicle for each
-  // 256 bytes of the limit fills the rest several times over.
-  const std::string input = growth.fleet ? FleetOf(heap.limit / 256) : AnswerLongerThan(heap.limit);
+  // 64 bytes of the limit fills the rest several times over, however small
+  // a vehicle is (with its brand in place, about 70 bytes of the heap).
+  const std::string input = growth.fleet ? FleetOf(heap.limit / 64) : AnswerLongerThan(heap.limit);
   const ProcessResult result = RunProcess(ProgramCommand("heaplimit/carfleet"), input, options);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.status, 217);
