@@ -28,7 +28,8 @@ struct SystemCalls {
   decltype(&::WideCharToMultiByte) WideCharToMultiByte;
   // The process's set-up and end.
   decltype(&::SetErrorMode) SetErrorMode;
-  decltype(&::ExitProcess) ExitProcess;
+  // (The system's ExitProcess does not return; a stand-in may.)
+  void(WINAPI* ExitProcess)(UINT status);
 };
 
 extern SystemCalls systemCalls;
