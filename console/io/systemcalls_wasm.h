@@ -20,6 +20,6 @@ struct SystemCalls {
   void (*exit)(int status);
 };
 
-extern SystemCalls systemCalls;
+extern SystemCalls systemCalls; // NOLINT(bugprone-dynamic-static-initializers)
 
 } // namespace console::platform
