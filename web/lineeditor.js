@@ -67,6 +67,7 @@ export class LineEditor {
   #queue = [];
   #stepping = false;
   #run = 0;
+  #writes = 0;
 
   // handlers: line(text, ending) for each line handed over (ending '\n', or
   // '' for Ctrl-D), interrupt() for Ctrl-C.
@@ -86,6 +87,11 @@ export class LineEditor {
     this.#overwritten = false;
     this.#queue = [];
     this.#run += 1;
+  }
+
+  // How many writes the terminal was given (the page test counts them).
+  get writes() {
+    return this.#writes;
   }
 
   // The line typed so far, not yet handed over.
@@ -378,6 +384,7 @@ export class LineEditor {
     }
     if (typeof item !== 'function') {
       this.#terminal.write(item);
+      this.#writes += 1;
       return;
     }
     this.#stepping = true;

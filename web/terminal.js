@@ -350,7 +350,7 @@ function drawn() {
 // the page loads.
 const hook = {
   start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
-  offline: offlineState, loaded: () => page.Programs.every(isReady),
+  offline: offlineState, loaded: () => page.Programs.every(isReady), writes: () => editor.writes,
   // Where `text` is on the screen: { row, column } of the screen, or null.
   find: (text) => {
     const buffer = terminal.buffer.active;

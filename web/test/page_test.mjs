@@ -834,6 +834,22 @@ const Checks = [
     failures.equal(shownBrand(out), 'Alpha', 'the brand the program got');
   }],
 
+  ['a paste of many lines is echoed in one write to the terminal', async (page, address, failures) => {
+    await open(page, address, '?program=carfleet');
+    await nextRead(page);
+    const lines = [];
+    for (let i = 0; i < 300; ++i) lines.push('oui', '0', `Marque${i}`, '3', '4');
+    const writes = await page.evaluate((text) => {
+      const before = window.vehicules.writes();
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.querySelector('.xterm-helper-textarea')
+        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      return window.vehicules.writes() - before;
+    }, `${lines.join('\n')}\nSTOP\n`);
+    failures.equal(writes, 1, 'the writes of the echo of 1,501 lines');
+  }],
+
   ['status: waiting for a line, for the last Enter, ended; typing after the end', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
     await nextRead(page);
