@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -69,13 +70,16 @@ TEST_P(WriteBoundaries, AreTheStatements)
   if (ProgramsPlatform() != Platform::Linux || command.size() != 1) {
     GTEST_SKIP() << "strace follows the system calls of a program of this machine";
   }
+  if (std::string_view{STRACE}.empty()) {
+    GTEST_SKIP() << "strace was not found when the tests were configured (Debian: strace)";
+  }
   const std::filesystem::path base = CaseBase(GetParam());
   const std::string tracePath = TemporaryPath(std::string{"writes-"} + GetParam().name);
   // The leak checker of a sanitizer build cannot run under a tracer.
   const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   const std::string withoutLeakCheck =
       "ASAN_OPTIONS=" + std::string{sanitizerOptions == nullptr ? "" : sanitizerOptions} + ":detect_leaks=0";
-  const std::vector<std::string> traced = {"/usr/bin/env", "strace", "-qq", "-e", "trace=write", "-e", "signal=none",
+  const std::vector<std::string> traced = {STRACE, "-qq", "-e", "trace=write", "-e", "signal=none",
                                            "-xx", "-s", "65536", "-E", withoutLeakCheck, "-o", tracePath,
                                            command.front()};
   const ProcessResult result = RunProcess(traced, ReadBytes(base.string() + ".in"));
