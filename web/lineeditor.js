@@ -57,8 +57,10 @@ export class LineEditor {
   #recalled = 0;
   #draft = '';
   // Where the echo of the line starts: { marker, x } once read from the
-  // terminal, a token while that waits for the terminal, null before the
-  // line's first character.
+  // terminal, an empty token that becomes so once the terminal has drawn
+  // what came before the line, null before the line's first character.
+  // Each redraw takes the anchor of its time with it, so that keys faster
+  // than the terminal draws still redraw the line they edited.
   #anchor = null;
   // The program wrote while a line was half typed: the line is written again
   // after that output before it is edited further.
@@ -83,10 +85,11 @@ export class LineEditor {
     this.#history = [];
     this.#recalled = 0;
     this.#draft = '';
-    this.#setAnchor(null);
-    this.#overwritten = false;
     this.#queue = [];
     this.#run += 1;
+    this.#anchor?.marker?.dispose();
+    this.#anchor = null;
+    this.#overwritten = false;
   }
 
   // How many writes the terminal was given (the page test counts them).
@@ -235,7 +238,8 @@ export class LineEditor {
   #refresh() {
     const before = shown(this.#line.slice(0, this.#at));
     const after = shown(this.#line.slice(this.#at));
-    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(before, after, ''));
+    const anchor = this.#anchor;
+    if (this.#overwritten) this.#reprint(); else this.#send(() => this.#redraw(anchor, before, after, ''));
   }
 
   #handOver(ending) {
@@ -251,19 +255,27 @@ export class LineEditor {
   }
 
   // The line starts where the cursor will be once all that is sent before
-  // it is drawn; the start is forgotten if the program writes before that.
+  // it is drawn.
   #startLine() {
     const pending = {};
     this.#setAnchor(pending);
     this.#send(() => {
-      if (this.#anchor === pending) this.#setAnchor(this.#cursor());
+      Object.assign(pending, this.#cursor());
       return [];
     });
   }
 
+  // A new start of the line; the old one's marker is let go once the
+  // redraws queued before now, which may still need it, are done.
   #setAnchor(anchor) {
-    this.#anchor?.marker?.dispose();
+    const old = this.#anchor;
     this.#anchor = anchor;
+    if (old !== null) {
+      this.#send(() => {
+        old.marker?.dispose();
+        return [];
+      });
+    }
   }
 
   #cursor() {
@@ -285,7 +297,7 @@ export class LineEditor {
     const pending = {};
     this.#setAnchor(pending);
     return [start, () => {
-      if (this.#anchor === pending) this.#setAnchor(this.#cursor());
+      Object.assign(pending, this.#cursor());
       return this.#between(before, after);
     }];
   }
@@ -316,8 +328,9 @@ export class LineEditor {
     const tail = this.#line.slice(this.#at);
     this.#line = kept + tail;
     this.#at = kept.length;
+    const anchor = this.#anchor;
     if (this.#overwritten) this.#reprint();
-    else this.#send(() => this.#redraw(shown(kept), shown(tail), tail === '' ? shown(removed) : ''));
+    else this.#send(() => this.#redraw(anchor, shown(kept), shown(tail), tail === '' ? shown(removed) : ''));
   }
 
   // The writes that take back `removed`, the end of the line just before the
@@ -347,11 +360,11 @@ export class LineEditor {
     return [`${Csi}1G${Csi}K${Csi}A${Csi}${this.#terminal.cols}G${last.getChars()}`];
   }
 
-  // The writes that put the cursor back where the line began, erase from
-  // there, and show the line in its place, the cursor between `before` and
-  // `after`; `removed` is what was just taken off its end (or '').
-  #redraw(before, after, removed) {
-    const anchor = this.#anchor;
+  // The writes that put the cursor back where the line began (`anchor`),
+  // erase from there, and show the line in its place, the cursor between
+  // `before` and `after`; `removed` is what was just taken off its end (or
+  // '').
+  #redraw(anchor, before, after, removed) {
     if (anchor?.marker === undefined) return [];
     const buffer = this.#terminal.buffer.active;
     const row = anchor.marker.line - buffer.baseY;

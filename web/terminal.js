@@ -351,6 +351,9 @@ function drawn() {
 const hook = {
   start, screenText: () => allLines(terminal.buffer.active), drawn, session: () => session, size: () => ({ cols: terminal.cols, rows: terminal.rows }),
   offline: offlineState, loaded: () => page.Programs.every(isReady), writes: () => editor.writes,
+  // Each piece as the terminal reports a key or a paste, all in one task:
+  // faster than the terminal draws.
+  input: (pieces) => pieces.forEach((data) => terminal.input(data)),
   // Where `text` is on the screen: { row, column } of the screen, or null.
   find: (text) => {
     const buffer = terminal.buffer.active;

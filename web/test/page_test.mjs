@@ -735,13 +735,27 @@ const Checks = [
       { name: 'a wrapped line', keys: ['x'.repeat(cols), { key: 'Home' }, 'A', { key: 'End' }, 'Z'], brand: `A${'x'.repeat(cols)}Z` },
       { name: 'Delete at the end, Left at the start', keys: ['ab', { key: 'Delete' }, { key: 'Home' }, Left, 'c'], brand: 'cab' },
     ];
-    for (const { name, keys: typed, brand } of table) {
-      await open(page, address, '?program=carsheet');
-      await answer(page, ...typed);
-      const expected = `Marque = ${brand}`;
-      failures.equal(await screenLine(page, 1, expected), expected, `${name}: the echo`);
-      await finishCar(page);
-      failures.equal(shownBrand((await state(page)).out), brand, `${name}: the brand the program got`);
+    // Each row typed key by key, then all at once: the keys come faster
+    // than the terminal draws, and each edit's echo still follows.
+    const sequences = { ArrowLeft: '\x1b[D', ArrowRight: '\x1b[C', Home: '\x1b[H', End: '\x1b[F', Delete: '\x1b[3~', Backspace: '\x7f' };
+    for (const atOnce of [false, true]) {
+      for (const { name, keys: typed, brand } of table) {
+        const row = atOnce ? `${name}, all at once` : name;
+        await open(page, address, '?program=carsheet');
+        if (atOnce) {
+          await nextRead(page);
+          const before = await page.evaluate(() => window.vehicules.session().out.count);
+          const pieces = typed.map((piece) => (typeof piece === 'string' ? piece : sequences[piece.key]));
+          await page.evaluate((all) => window.vehicules.input(all), [...pieces, '\r']);
+          await page.waitForFunction((count) => window.vehicules.session().out.count > count && window.vehicules.drawn(), Wait, before);
+        } else {
+          await answer(page, ...typed);
+        }
+        const expected = `Marque = ${brand}`;
+        failures.equal(await screenLine(page, 1, expected), expected, `${row}: the echo`);
+        await finishCar(page);
+        failures.equal(shownBrand((await state(page)).out), brand, `${row}: the brand the program got`);
+      }
     }
   }],
 
