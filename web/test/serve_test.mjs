@@ -146,6 +146,33 @@ describe('serve.mjs on loopback', () => {
     assert.equal(answer.headers['content-type'], 'text/javascript; charset=utf-8');
   });
 
+  test('lets a file asked for under its current digest be kept a year, and nothing else', async () => {
+    const { headers: { etag } } = await ask(address, '/program.wasm');
+    const current = etag.slice(1, -1);
+    const library = (await ask(address, '/xterm/xterm.mjs')).headers.etag.slice(1, -1);
+    const table = [
+      { path: `/program.wasm?v=${current}`, kept: 'public, max-age=31536000, immutable' },
+      { path: `/program.wasm?other=1&v=${current}`, kept: 'public, max-age=31536000, immutable' },
+      { path: `/xterm/xterm.mjs?v=${library}`, kept: 'public, max-age=31536000, immutable' },
+      { path: '/program.wasm', kept: 'no-cache' },
+      { path: `/program.wasm?v=${current.replace(/^./, (c) => (c === 'A' ? 'B' : 'A'))}`, kept: 'no-cache' },
+      { path: `/program.wasm?v=${current.slice(0, -1)}`, kept: 'no-cache' },
+      { path: '/program.wasm?v=', kept: 'no-cache' },
+      { path: `/program.wasm?version=${current}`, kept: 'no-cache' },
+      { path: `/index.html?v=${current}`, kept: 'no-cache' },
+      { path: `/xterm/xterm.mjs?v=${current}`, kept: 'no-cache' },
+    ];
+    for (const { path, kept } of table) {
+      const answer = await ask(address, path);
+      assert.equal(answer.status, 200, path);
+      assert.equal(answer.headers['cache-control'], kept, path);
+      assert.ok(answer.headers.etag !== undefined && answer.headers['last-modified'] !== undefined, path);
+    }
+    const again = await ask(address, `/program.wasm?v=${current}`, { headers: { 'If-None-Match': etag } });
+    assert.equal(again.status, 304);
+    assert.equal(again.headers['cache-control'], 'public, max-age=31536000, immutable');
+  });
+
   test('HEAD gives the headers of GET and no body', async () => {
     const answer = await ask(address, '/index.html', { method: 'HEAD', headers: { 'Accept-Encoding': 'gzip' } });
     assert.equal(answer.status, 200);
