@@ -8,6 +8,10 @@
 // addresses it loaded (offline.js), and those are copied at once: the copy
 // holds the whole page from the first visit, not only what was asked again.
 // The page itself, whatever its query, is kept under the scope's address.
+// The page names each file it loads with its content's digest (NAME?v=...):
+// such an address is copied from the browser's HTTP cache where it is
+// there, and the copies of the same file under another digest, which no
+// page of the site asks for any more, are dropped.
 const Name = 'vehicules';
 
 self.addEventListener('install', () => self.skipWaiting());
@@ -42,7 +46,7 @@ async function keep(addresses) {
   const cache = await caches.open(Name);
   const done = await Promise.all(addresses.map(async (address) => {
     try {
-      const response = await fetch(address, { cache: 'no-cache' });
+      const response = await fetch(address);
       if (!response.ok) return false;
       await cache.put(address, response);
       return true;
@@ -50,7 +54,19 @@ async function keep(addresses) {
       return false;
     }
   }));
+  await forgetOthers(cache, addresses.filter((_, index) => done[index]));
   return done.filter(Boolean).length;
+}
+
+// Drops from `cache` each address of the same path as one of `addresses`
+// (just kept) but with another query: an earlier version of that file.
+async function forgetOthers(cache, addresses) {
+  const kept = new Set(addresses.map((address) => new URL(address, self.location.href).href));
+  const paths = new Set([...kept].map((address) => new URL(address).pathname));
+  for (const request of await cache.keys()) {
+    const url = new URL(request.url);
+    if (paths.has(url.pathname) && !kept.has(url.href)) await cache.delete(request);
+  }
 }
 
 self.addEventListener('message', (event) => {
