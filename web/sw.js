@@ -10,8 +10,9 @@
 // The page itself, whatever its query, is kept under the scope's address.
 // The page names each file it loads with its content's digest (NAME?v=...):
 // such an address is copied from the browser's HTTP cache where it is
-// there, and the copies of the same file under another digest, which no
-// page of the site asks for any more, are dropped.
+// there (any other is asked of the server again), and the copies of the
+// same file under another digest, which no page of the site asks for any
+// more, are dropped.
 const Name = 'vehicules';
 
 self.addEventListener('install', () => self.skipWaiting());
@@ -40,13 +41,20 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(answer(request));
 });
 
+// Whether `address` names its file by its content's digest: then no other
+// content is ever served under it, and the HTTP cache's copy is as good as
+// the server's. Any other address is asked of the server again.
+function named(address) {
+  return new URL(address, self.location.href).searchParams.has('v');
+}
+
 // A message is the list of addresses to keep; the answer says how many
 // could be kept.
 async function keep(addresses) {
   const cache = await caches.open(Name);
   const done = await Promise.all(addresses.map(async (address) => {
     try {
-      const response = await fetch(address);
+      const response = await fetch(address, { cache: named(address) ? 'default' : 'no-cache' });
       if (!response.ok) return false;
       await cache.put(address, response);
       return true;
