@@ -6,6 +6,10 @@
 //
 // A fetch that fails is not kept: the next run asks again. The failures are
 // errors whose message says in French what went wrong.
+//
+// Each file is asked for at the address the page's import map gives it, the
+// name with its content's digest (stamp_page.mjs), which the HTTP cache may
+// keep for good; with no map (a browser without them), at its plain name.
 
 const kept = new Map();
 // The programs whose files are all kept.
@@ -16,7 +20,7 @@ class LoadError extends Error {}
 async function fetched(name, as) {
   let response;
   try {
-    response = await fetch(name);
+    response = await fetch(import.meta.resolve?.(`./${name}`) ?? name);
   } catch {
     throw new LoadError(`le serveur ne répond pas (${name})`);
   }

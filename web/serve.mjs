@@ -13,12 +13,24 @@
 //
 // The page needs no header of its own. Each file is sent compressed when the
 // browser accepts it (brotli, else gzip), with validators (ETag and
-// Last-Modified) so that a reload gets 304 and no body for what it already
-// has; the terminal library (xterm/), fixed by the npm lock, may be kept a
-// day without asking. A file is read and compressed once, again only when it
-// changes on disk. GET and HEAD only; a path outside the directory, or a file
-// that is not there, gets 404; a malformed path 400.
-import { createHash } from 'node:crypto';
+// Last-Modified). What is cached how long:
+// - a file asked for under its content's digest, NAME?v=DIGEST (the address
+//   the page gives every file it loads, digest.mjs), may be kept a year
+//   without asking (immutable): that address never names other content;
+// - anything else (the page itself, sw.js, an address with no digest or an
+//   old one) must be asked again each time (no-cache), and gets 304 and no
+//   body where the browser already has it; so a reload over plain http asks
+//   for the page alone, and a redeployed site is seen at the next reload;
+// - the terminal library (xterm/), fixed by the npm lock, asked for with no
+//   digest, may be kept a day without asking.
+// Where the browser allows a service worker (https, this machine's own
+// address), the page also keeps a copy of itself for use offline (sw.js);
+// over a classroom's plain http, a loaded page runs with no server from its
+// memory (loader.js), and a reload needs the server.
+//
+// A file is read, digested and compressed once, again only when it changes
+// on disk. GET and HEAD only; a path outside the directory, or a file that
+// is not there, gets 404; a malformed path 400.
 import { createServer } from 'node:http';
 import { statSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
@@ -27,6 +39,7 @@ import { dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { Version, digest } from './digest.mjs';
 
 const Usage = 'node serve.mjs [--host ADRESSE] [--port N] [DOSSIER]';
 
@@ -85,11 +98,13 @@ async function prepared(file) {
   if (known !== undefined && known.size === info.size && known.changed === info.mtimeMs) return known;
   const body = await readFile(file);
   const compressible = Compressible.has(extname(file));
+  const named = digest(body);
   const entry = {
     size: info.size,
     changed: info.mtimeMs,
     modified: info.mtime.toUTCString(),
-    tag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`,
+    digest: named,
+    tag: `"${named}"`,
     identity: body,
     br: compressible
       ? brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } }) : null,
@@ -122,14 +137,24 @@ function fresh(request, entry) {
   return since !== undefined && Math.floor(entry.changed / 1000) <= Date.parse(since) / 1000;
 }
 
+// How long the browser may keep `entry`, the content of `file` asked for
+// with the digest `version` (null: none).
+function cacheControl(file, version, entry) {
+  if (version === entry.digest) return 'public, max-age=31536000, immutable';
+  return version === null && file.startsWith(root + FixedFolder) ? 'public, max-age=86400' : 'no-cache';
+}
+
 const server = createServer(async (request, response) => {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain' }).end('Method not allowed\n');
     return;
   }
   let path;
+  let version;
   try {
-    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const url = new URL(request.url, 'http://localhost');
+    path = decodeURIComponent(url.pathname);
+    version = url.searchParams.get(Version);
     if (path.includes('\0')) throw new Error('NUL');
   } catch {
     response.writeHead(400, { 'Content-Type': 'text/plain' }).end('Bad request\n');
@@ -145,7 +170,7 @@ const server = createServer(async (request, response) => {
     return;
   }
   const headers = {
-    'Cache-Control': file.startsWith(root + FixedFolder) ? 'public, max-age=86400' : 'no-cache',
+    'Cache-Control': cacheControl(file, version, entry),
     ETag: entry.tag,
     'Last-Modified': entry.modified,
     Vary: 'Accept-Encoding',

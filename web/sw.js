@@ -8,6 +8,11 @@
 // addresses it loaded (offline.js), and those are copied at once: the copy
 // holds the whole page from the first visit, not only what was asked again.
 // The page itself, whatever its query, is kept under the scope's address.
+// The page names each file it loads with its content's digest (NAME?v=...):
+// such an address is copied from the browser's HTTP cache where it is
+// there (any other is asked of the server again), and the copies of the
+// same file under another digest, which no page of the site asks for any
+// more, are dropped.
 const Name = 'vehicules';
 
 self.addEventListener('install', () => self.skipWaiting());
@@ -36,13 +41,20 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(answer(request));
 });
 
+// Whether `address` names its file by its content's digest: then no other
+// content is ever served under it, and the HTTP cache's copy is as good as
+// the server's. Any other address is asked of the server again.
+function named(address) {
+  return new URL(address, self.location.href).searchParams.has('v');
+}
+
 // A message is the list of addresses to keep; the answer says how many
 // could be kept.
 async function keep(addresses) {
   const cache = await caches.open(Name);
   const done = await Promise.all(addresses.map(async (address) => {
     try {
-      const response = await fetch(address, { cache: 'no-cache' });
+      const response = await fetch(address, { cache: named(address) ? 'default' : 'no-cache' });
       if (!response.ok) return false;
       await cache.put(address, response);
       return true;
@@ -50,7 +62,19 @@ async function keep(addresses) {
       return false;
     }
   }));
+  await forgetOthers(cache, addresses.filter((_, index) => done[index]));
   return done.filter(Boolean).length;
+}
+
+// Drops from `cache` each address of the same path as one of `addresses`
+// (just kept) but with another query: an earlier version of that file.
+async function forgetOthers(cache, addresses) {
+  const kept = new Set(addresses.map((address) => new URL(address, self.location.href).href));
+  const paths = new Set([...kept].map((address) => new URL(address).pathname));
+  for (const request of await cache.keys()) {
+    const url = new URL(request.url);
+    if (paths.has(url.pathname) && !kept.has(url.href)) await cache.delete(request);
+  }
 }
 
 self.addEventListener('message', (event) => {

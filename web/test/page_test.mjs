@@ -4,8 +4,10 @@
 //
 // Each check opens the page afresh and drives it by keyboard and mouse: runs
 // that go on with the server stopped (the page's memory, then its service
-// worker after a reload), with no request per Enter, a run that cannot
-// start and tries again at the next Enter, the status through a long paste
+// worker after a reload), with no request per Enter, a reload over plain
+// http that asks the server for the page alone (every file it loads named
+// by its digest), the service worker's copy of one version of each file, a
+// run that cannot start and tries again at the next Enter, the status through a long paste
 // and the final wait, the
 // keyboard leaving the terminal and coming back, the terminal's text in the
 // accessibility tree, axe-core's WCAG 2.1 A and AA rules, the layout at a
@@ -66,11 +68,11 @@ function nodeOutput(program, answers) {
 async function countingSite() {
   const { server, address } = await serve(options.site);
   const target = new URL(address);
-  let count = 0;
+  const asked = [];
   let running = true;
   const sockets = new Set();
   const proxy = createServer((request, response) => {
-    ++count;
+    asked.push(request.url);
     const forwarded = httpRequest({ host: target.hostname, port: target.port, path: request.url,
                                     method: request.method, headers: request.headers }, (answer) => {
       response.writeHead(answer.statusCode, answer.headers);
@@ -86,7 +88,8 @@ async function countingSite() {
   await new Promise((resolve) => { proxy.listen(0, '127.0.0.1', resolve); });
   return {
     address: `http://127.0.0.1:${proxy.address().port}/`,
-    requests: () => count,
+    requests: () => asked.length,
+    asked: () => [...asked], // the addresses asked, in order
     stop() {
       if (!running) return;
       running = false;
@@ -374,7 +377,7 @@ const Checks = [
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-      if (blocked && request.url().endsWith('/carsheet.wasm')) request.abort('internetdisconnected');
+      if (blocked && new URL(request.url()).pathname === '/carsheet.wasm') request.abort('internetdisconnected');
       else request.continue();
     });
     const Unstartable = 'carsheet n’a pas pu démarrer : le serveur ne répond pas (carsheet.wasm). '
@@ -396,6 +399,28 @@ const Checks = [
     failures.equal(status, 'Programme terminé : statut 0', 'the status');
   }],
 
+  ['over plain http a reload asks the server again for the page alone: the files it names carry their digests',
+    async (page, _address, failures) => {
+      const site = await countingSite();
+      try {
+        await page.setBypassServiceWorker(true); // no service worker, as over a classroom's plain http
+        await open(page, site.address, '?program=carfleet');
+        await nextRead(page);
+        await allLoaded(page);
+        const first = site.asked();
+        failures.expect(first.some((asked) => asked.startsWith('/carfleet.wasm?v=')), `the first load asked ${first.join(' ')}`);
+        await page.reload();
+        await nextRead(page);
+        await allLoaded(page);
+        const again = site.asked().slice(first.length);
+        failures.expect(again.every((asked) => !asked.includes('?v=')), `the reload asked ${again.join(' ')}`);
+        console.log(`  measure: ${first.length} requests to the server for the first load of carfleet and every `
+                    + `program's files, ${again.length} for a reload (${again.join(' ')})`);
+      } finally {
+        site.stop();
+      }
+    }],
+
   ['offline: the service worker keeps the page; a reload with the server stopped runs exactly', async (page, _address, failures) => {
     const site = await countingSite();
     try {
@@ -413,6 +438,33 @@ const Checks = [
       site.stop();
     }
   }],
+
+  ['the service worker keeps each file under its address with its digest, and drops its earlier versions',
+    async (page, address, failures) => {
+      const kept = () => page.evaluate(async () => {
+        const names = (await (await caches.open('vehicules')).keys()).map((request) => new URL(request.url));
+        const map = JSON.parse(document.querySelector('script[type="importmap"]').textContent).imports;
+        return { addresses: names.map((url) => url.pathname + url.search),
+                 current: new URL(map['./carkinds.wasm'], location.href).search };
+      });
+      await open(page, address, '?program=carkinds');
+      await nextRead(page);
+      await allLoaded(page);
+      await page.evaluate(async () => {
+        const cache = await caches.open('vehicules');
+        await cache.put('carkinds.wasm?v=earlier', new Response('an earlier version'));
+        await cache.put('carkinds.wasm?other=1', new Response('another address of the file'));
+      });
+      failures.expect((await kept()).addresses.includes('/carkinds.wasm?v=earlier'), 'the earlier version put in');
+      await page.reload();
+      await nextRead(page);
+      await allLoaded(page);
+      const { addresses, current } = await kept();
+      failures.equal(addresses.filter((name) => name.startsWith('/carkinds.wasm')), [`/carkinds.wasm${current}`],
+                     'the copies of carkinds.wasm once the page has been kept again');
+      failures.expect(current.startsWith('?v='), `the page's address of carkinds.wasm: ${current}`);
+      failures.expect(addresses.includes('/'), `the page kept: ${addresses.join(' ')}`);
+    }],
 
   ['status through a long paste and the final wait: running, then waiting for the last Enter, then ended',
     async (page, address, failures) => {
@@ -1079,7 +1131,7 @@ const Checks = [
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', async (request) => {
-      if (!request.url().endsWith('/carsheet.wasm')) {
+      if (new URL(request.url()).pathname !== '/carsheet.wasm') {
         request.continue();
         return;
       }

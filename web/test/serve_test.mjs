@@ -1,18 +1,21 @@
 // Tests of serve.mjs, the page's server: it is started on a folder made for
-// the test, on loopback, and asked as a browser asks.
+// the test, on loopback, and asked as a browser asks; and of the addresses
+// with digests that stamp_page.mjs gives the page's files, on a folder of
+// the test and on the site built (the folder of SERVE).
 //   node --test serve_test.mjs   (SERVE names the script, by default ../serve.mjs)
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:net';
-import { mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { dirname, extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-const script = process.env.SERVE ?? join(dirname(fileURLToPath(import.meta.url)), '..', 'serve.mjs');
+const web = join(dirname(fileURLToPath(import.meta.url)), '..');
+const script = process.env.SERVE ?? join(web, 'serve.mjs');
 const base = mkdtempSync(join(tmpdir(), 'vehicules-serve-'));
 const folder = join(base, 'site');
 mkdirSync(folder);
@@ -146,6 +149,33 @@ describe('serve.mjs on loopback', () => {
     assert.equal(answer.headers['content-type'], 'text/javascript; charset=utf-8');
   });
 
+  test('lets a file asked for under its current digest be kept a year, and nothing else', async () => {
+    const { headers: { etag } } = await ask(address, '/program.wasm');
+    const current = etag.slice(1, -1);
+    const library = (await ask(address, '/xterm/xterm.mjs')).headers.etag.slice(1, -1);
+    const table = [
+      { path: `/program.wasm?v=${current}`, kept: 'public, max-age=31536000, immutable' },
+      { path: `/program.wasm?other=1&v=${current}`, kept: 'public, max-age=31536000, immutable' },
+      { path: `/xterm/xterm.mjs?v=${library}`, kept: 'public, max-age=31536000, immutable' },
+      { path: '/program.wasm', kept: 'no-cache' },
+      { path: `/program.wasm?v=${current.replace(/^./, (c) => (c === 'A' ? 'B' : 'A'))}`, kept: 'no-cache' },
+      { path: `/program.wasm?v=${current.slice(0, -1)}`, kept: 'no-cache' },
+      { path: '/program.wasm?v=', kept: 'no-cache' },
+      { path: `/program.wasm?version=${current}`, kept: 'no-cache' },
+      { path: `/index.html?v=${current}`, kept: 'no-cache' },
+      { path: `/xterm/xterm.mjs?v=${current}`, kept: 'no-cache' },
+    ];
+    for (const { path, kept } of table) {
+      const answer = await ask(address, path);
+      assert.equal(answer.status, 200, path);
+      assert.equal(answer.headers['cache-control'], kept, path);
+      assert.ok(answer.headers.etag !== undefined && answer.headers['last-modified'] !== undefined, path);
+    }
+    const again = await ask(address, `/program.wasm?v=${current}`, { headers: { 'If-None-Match': etag } });
+    assert.equal(again.status, 304);
+    assert.equal(again.headers['cache-control'], 'public, max-age=31536000, immutable');
+  });
+
   test('HEAD gives the headers of GET and no body', async () => {
     const answer = await ask(address, '/index.html', { method: 'HEAD', headers: { 'Accept-Encoding': 'gzip' } });
     assert.equal(answer.status, 200);
@@ -250,6 +280,88 @@ describe('serve.mjs --host names the address for the pupils', () => {
       assert.ok(line.startsWith('serve.mjs : ') && line.endsWith('\n') && line.split('\n').length === 2, line);
     });
   }
+});
+
+// The addresses in an import map and in the href and src attributes of
+// `page`: a map from each file's name to its digest (undefined: none).
+function pageAddresses(page) {
+  const found = new Map();
+  const map = /<script type="importmap">([^]*?)<\/script>/.exec(page);
+  for (const [name, address] of Object.entries(map === null ? {} : JSON.parse(map[1]).imports)) {
+    const [file, version] = address.split('?v=');
+    assert.equal(file, name, address);
+    found.set(name.replace(/^\.\//, ''), version);
+  }
+  for (const [, address] of page.matchAll(/\b(?:href|src)="([^":]+)"/g)) {
+    const [file, version] = address.split('?v=');
+    assert.ok(!found.has(file) || found.get(file) === version, address);
+    found.set(file, version);
+  }
+  return found;
+}
+
+describe('the page\'s files under their digests', () => {
+  const stamper = join(web, 'stamp_page.mjs');
+  const stamped = join(base, 'stamped');
+  const source = join(base, 'page.html');
+  mkdirSync(stamped);
+  writeFileSync(source, '<html><head><link rel="stylesheet" href="look.css"></head>\n'
+    + '<body><script type="module" src="main.js"></script><a href="other.html">x</a></body></html>\n');
+  writeFileSync(join(stamped, 'look.css'), 'p { color: black; }\n');
+  writeFileSync(join(stamped, 'main.js'), 'import \'./part.js\';\n');
+  writeFileSync(join(stamped, 'part.js'), 'export const part = 1;\n');
+
+  function stamp() {
+    const run = spawnSync(process.execPath, [stamper, '--page', source, '--site', stamped, 'look.css', 'main.js', 'part.js'],
+                          { encoding: 'utf8', timeout: 10000 });
+    assert.equal(run.status, 0, run.stderr);
+    return pageAddresses(readFileSync(join(stamped, 'index.html'), 'utf8'));
+  }
+
+  test('a changed file gets a new digest, which serve.mjs keeps long, and the old one no more', async () => {
+    const first = stamp();
+    assert.deepEqual([...first.keys()].sort(), ['look.css', 'main.js', 'other.html', 'part.js']);
+    assert.equal(first.get('other.html'), undefined);
+    writeFileSync(join(stamped, 'part.js'), 'export const part = 2;\n');
+    const second = stamp();
+    assert.notEqual(second.get('part.js'), first.get('part.js'));
+    assert.equal(second.get('main.js'), first.get('main.js'));
+    assert.equal(second.get('look.css'), first.get('look.css'));
+    const { server, lines: [address] } = await start([stamped]);
+    try {
+      const now = await ask(address, `/part.js?v=${second.get('part.js')}`);
+      assert.equal(now.headers['cache-control'], 'public, max-age=31536000, immutable');
+      assert.equal(now.headers.etag, `"${second.get('part.js')}"`);
+      assert.equal((await ask(address, `/part.js?v=${first.get('part.js')}`)).headers['cache-control'], 'no-cache');
+    } finally {
+      await stopped(server);
+    }
+  });
+
+  const site = dirname(script);
+  const skip = process.env.SERVE === undefined && 'SERVE names no site built';
+  test('in the site built, the page names every file it loads by the digest serve.mjs sends', { skip }, async () => {
+    const addresses = pageAddresses(readFileSync(join(site, 'index.html'), 'utf8'));
+    const NotLoaded = new Set(['sw.js', 'serve.mjs', 'digest.mjs', 'stamp_page.mjs']);
+    const loaded = (folder) => readdirSync(join(site, folder), { withFileTypes: true }).flatMap((entry) => {
+      const name = folder === '' ? entry.name : `${folder}/${entry.name}`;
+      if (entry.isDirectory()) return loaded(name);
+      return ['.js', '.mjs', '.css', '.wasm'].includes(extname(name)) && !NotLoaded.has(name) ? [name] : [];
+    });
+    assert.deepEqual([...addresses.keys()].filter((name) => addresses.get(name) !== undefined).sort(), loaded('').sort());
+    const { server, lines: [address] } = await start([site]);
+    try {
+      for (const [name, version] of addresses) {
+        if (version === undefined) continue;
+        const answer = await ask(address, `/${name}?v=${version}`);
+        assert.equal(answer.headers.etag, `"${version}"`, name);
+        assert.equal(answer.headers['cache-control'], 'public, max-age=31536000, immutable', name);
+      }
+      assert.equal((await ask(address, '/')).headers['cache-control'], 'no-cache');
+    } finally {
+      await stopped(server);
+    }
+  });
 });
 
 after(() => rmSync(base, { recursive: true, force: true }));
