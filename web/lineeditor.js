@@ -37,6 +37,10 @@ export function isKey(data) {
   return keySequence.test(data);
 }
 
+// The characters that go into the line as they are typed: all but the
+// controls but tab and Ctrl-Z (shown as ^Z), and Delete.
+const printable = /[^\x00-\x08\x0a-\x19\x1b-\x1f\x7f]+/y;
+
 // Whether what follows `index` in a paste ends the line before any Backspace.
 const unedited = /[^\r\n\x04\x03\x7f\b]*[\r\n\x04\x03]/y;
 function endsUnedited(data, index) {
@@ -138,9 +142,31 @@ export class LineEditor {
       edited = false;
     };
     let index = 0;
-    for (const character of data) {
-      index += character.length;
-      switch (character) {
+    while (index < data.length) {
+      // A run of characters typed without a control between them goes into
+      // the line at once.
+      printable.lastIndex = index;
+      const run = printable.exec(data)?.[0];
+      if (run !== undefined) {
+        if (this.#overwritten) {
+          flush();
+          this.#reprint();
+        } else if (this.#line === '' && this.#anchor === null && !endsUnedited(data, index)) {
+          flush();
+          this.#startLine(); // a line that ends later in the same paste needs no start
+        }
+        if (this.#at < this.#line.length) {
+          this.#line = this.#line.slice(0, this.#at) + run + this.#line.slice(this.#at);
+          edited = true;
+        } else {
+          this.#line += run;
+          echo += shown(run);
+        }
+        this.#at += run.length;
+        index += run.length;
+        continue;
+      }
+      switch (data[index++]) {
       case '\r':
       case '\n':
         // A paste's lines are echoed in one write, unless one was edited.
@@ -172,24 +198,7 @@ export class LineEditor {
         this.#setAnchor(null);
         this.#handlers.interrupt();
         return;
-      default:
-        if (character >= ' ' || character === '\t' || character === '\x1a') {
-          if (this.#overwritten) {
-            flush();
-            this.#reprint();
-          } else if (this.#line === '' && this.#anchor === null && !endsUnedited(data, index)) {
-            flush();
-            this.#startLine(); // a line that ends later in the same paste needs no start
-          }
-          if (this.#at < this.#line.length) {
-            this.#line = this.#line.slice(0, this.#at) + character + this.#line.slice(this.#at);
-            edited = true;
-          } else {
-            this.#line += character;
-            echo += shown(character);
-          }
-          this.#at += character.length;
-        }
+      default: // another control: left out of the line
       }
     }
     flush();

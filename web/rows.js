@@ -10,17 +10,25 @@ export function lineStart(buffer, row) {
   return start;
 }
 
-// The lines starting at row `first`, up to row `end` (not included), as
-// [first row, last row] pairs.
-export function lineRows(buffer, first, end) {
+// The last row of the line that starts at `row`, before row `end`.
+export function lineEnd(buffer, row, end) {
+  let last = row;
+  while (last + 1 < end && buffer.getLine(last + 1)?.isWrapped) ++last;
+  return last;
+}
+
+// The last `count` lines (all of them by default) starting at row `first`
+// or after it, up to row `end` (not included), as [first row, last row]
+// pairs. Only the rows of those lines are read.
+export function lineRows(buffer, first, end, count = Infinity) {
   const lines = [];
-  for (let row = first; row < end;) {
-    let last = row + 1;
-    while (last < end && buffer.getLine(last)?.isWrapped) ++last;
-    lines.push([row, last - 1]);
-    row = last;
+  for (let last = end - 1; last >= first && lines.length < count;) {
+    let start = last;
+    while (start > first && buffer.getLine(start)?.isWrapped) --start;
+    lines.push([start, last]);
+    last = start - 1;
   }
-  return lines;
+  return lines.reverse();
 }
 
 // The text of rows `first` to `last`, one line, without its trailing

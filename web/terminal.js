@@ -57,7 +57,7 @@ let session = null;
 
 const editor = new LineEditor(terminal, {
   line(text, ending) {
-    session.queue.push(encoder.encode(text + ending));
+    session.queue.push(text + ending);
     transcript.schedule();
   },
   interrupt() {
@@ -108,7 +108,8 @@ function concatenated(pieces) {
   return bytes;
 }
 
-// A stream of the run: its count of bytes, and its first RecordSize bytes.
+// A stream of the run: its count of bytes, and its first RecordSize bytes
+// (a view of room that doubles as it fills).
 function stream() {
   return { count: 0, record: new Uint8Array(0) };
 }
@@ -116,29 +117,35 @@ function stream() {
 function recorded(into, bytes) {
   if (into.count < RecordSize) {
     const kept = Math.min(bytes.length, RecordSize - into.count);
-    const record = new Uint8Array(into.count + kept);
-    record.set(into.record);
-    record.set(bytes.subarray(0, kept), into.count);
-    into.record = record;
+    const length = into.count + kept;
+    let room = into.record.buffer;
+    if (length > room.byteLength) {
+      const grown = new Uint8Array(Math.min(RecordSize, Math.max(2 * room.byteLength, length)));
+      grown.set(into.record);
+      room = grown.buffer;
+    }
+    into.record = new Uint8Array(room, 0, length);
+    into.record.set(bytes.subarray(0, kept), into.count);
   }
   into.count += bytes.length;
 }
 
 // The input handed over, kept for the runs to come: its bytes, and the
-// offsets at which an end of input was given.
-function appendInput(bytes) {
+// offsets at which an end of input was given. `text` is a line handed over
+// ('' for an end of input), encoded straight into the bytes.
+function appendInput(text) {
   const input = session.input;
-  if (bytes.length === 0) {
+  if (text === '') {
     input.ends.push(input.length);
     return;
   }
-  if (input.length + bytes.length > input.bytes.length) {
-    const grown = new Uint8Array(Math.max(2 * input.bytes.length, input.length + bytes.length));
+  const most = input.length + 3 * text.length; // UTF-8 takes at most 3 bytes a UTF-16 unit
+  if (most > input.bytes.length) {
+    const grown = new Uint8Array(Math.max(2 * input.bytes.length, most));
     grown.set(input.bytes.subarray(0, input.length));
     input.bytes = grown;
   }
-  input.bytes.set(bytes, input.length);
-  input.length += bytes.length;
+  input.length += encoder.encodeInto(text, input.bytes.subarray(input.length)).written;
 }
 
 // Takes the lines typed into the input (an empty one is the end of input);
@@ -147,7 +154,7 @@ function appendInput(bytes) {
 function handOver() {
   if (session === null || session.ended) return;
   if (session.queue.length > 0) {
-    for (const bytes of session.queue) appendInput(bytes);
+    for (const text of session.queue) appendInput(text);
     session.queue = [];
     save(session.program, answersText(session.input));
   }

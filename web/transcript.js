@@ -8,7 +8,7 @@
 // keep the whole run). The
 // text of a prompt's line is completed silently as the answer is typed: a
 // screen reader echoes the keys itself. Nothing here fails.
-import { lineRows, lineStart, lineText } from './rows.js';
+import { lineEnd, lineRows, lineStart, lineText } from './rows.js';
 
 const Kept = 400;
 export const CutText = `Transcription : les ${Kept} dernières lignes du terminal. Les précédentes sont dans le `
@@ -65,15 +65,15 @@ export class Transcript {
         entry.textContent = lineText(buffer, row, cursorRow);
         return;
       }
-      const [[, last]] = lineRows(buffer, row, current);
+      const last = lineEnd(buffer, row, current);
       entry.textContent = lineText(buffer, row, last);
       this.#open = null;
       next = last + 1;
     }
-    const lines = lineRows(buffer, next, current);
+    const lines = lineRows(buffer, next, current, Kept);
     this.#next?.dispose();
     this.#next = this.#terminal.registerMarker(current - cursorRow);
-    for (const [first, last] of lines.slice(-Kept)) this.#add(lineText(buffer, first, last));
+    for (const [first, last] of lines) this.#add(lineText(buffer, first, last));
     const partial = lineText(buffer, current, cursorRow);
     if (partial !== '' && this.#waiting()) this.#open = { entry: this.#add(partial) };
   }

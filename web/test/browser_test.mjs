@@ -18,7 +18,8 @@
 // The page opened as a file must say in French what to do instead. Last, the
 // long run: a fleet of 10,000 vehicles pasted at once, its output checked
 // against node's, the time to its last line on the screen and the renderer's
-// memory after it printed. Exits with 1 when any check fails.
+// memory and the page's JavaScript heap after it printed. Exits with 1 when
+// any check fails.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -407,6 +408,17 @@ function rendererMemory(browserId) {
 const megabytes = ({ resident, private: own }) => `${(resident / 1e6).toFixed(0)} MB (private `
   + `${(own / 1e6).toFixed(0)} MB)`;
 
+// The page's own JavaScript heap (its workers' aside), in bytes: what its
+// objects take, garbage not yet collected included, and what the engine
+// holds for them.
+async function javascriptHeap(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const value = (name) => metrics.find((metric) => metric.name === name)?.value ?? 0;
+  return { used: value('JSHeapUsedSize'), total: value('JSHeapTotalSize') };
+}
+
+const heapMegabytes = ({ used, total }) => `${(used / 1e6).toFixed(0)} MB of ${(total / 1e6).toFixed(0)} MB`;
+
 // The long run: the whole fleet pasted at once into carfleet.
 async function longRun(page, address, browserId) {
   const answers = fleetAnswers(LongFleet);
@@ -414,6 +426,8 @@ async function longRun(page, address, browserId) {
                          { input: answers, maxBuffer: 1 << 28 });
   await page.goto(`${address}?program=carfleet`);
   const prompt = await nextRead(page);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
   const before = rendererMemory(browserId);
   const started = Date.now();
   await page.evaluate((text) => {
@@ -427,11 +441,12 @@ async function longRun(page, address, browserId) {
   await page.waitForFunction(() => window.vehicules.drawn(), { timeout: 120000, polling: 5 });
   const elapsed = Date.now() - started;
   const memory = rendererMemory(browserId);
+  const heap = await javascriptHeap(cdp);
   // What the renderer keeps, once what it no longer needs is collected (the
   // browser does that of itself, later).
-  const cdp = await page.createCDPSession();
   await cdp.send('HeapProfiler.collectGarbage');
   const kept = rendererMemory(browserId);
+  const keptHeap = await javascriptHeap(cdp);
   const result = await ending(page);
   // The listing, from its header to the sum, must be on the terminal whole.
   const Header = '>>> Affichage de la liste des vehicules <<<';
@@ -456,7 +471,8 @@ async function longRun(page, address, browserId) {
   console.log(`long run: ${LongFleet} vehicles pasted into carfleet, ${node.stdout.length} bytes written, `
               + `listing of ${listing.length} lines: ${ran} ms to the program's end, ${elapsed} ms to the last line `
               + `drawn; renderer memory ${megabytes(before)} before the paste, ${megabytes(memory)} then, `
-              + `${megabytes(kept)} once its garbage is collected`);
+              + `${megabytes(kept)} once its garbage is collected; the page's JavaScript heap ${heapMegabytes(heap)} `
+              + `then, ${heapMegabytes(keptHeap)} once collected`);
   return failures;
 }
 
