@@ -137,54 +137,50 @@ function sourceLink(pane, text, path, line) {
   return button;
 }
 
-// Where the program waits: `place` as worker.js gives it, innermost first.
-// The frames in the pane's sources are listed, each a link, and the
-// innermost is highlighted; none (or no table): nothing is said.
-export function showPlace(pane, place) {
+// Lists `lines` ({ text, path, line }, path null where the pane has not
+// the file) under `title`, each a link to its source line, the first
+// highlighted; with none, nothing is said.
+function showLines(pane, title, lines) {
   const box = pane.querySelector('#lesson-place');
-  const frames = (place ?? []).map((frame) => ({ ...frame, path: shownPath(pane, frame.file) }))
-    .filter((frame) => frame.path !== null);
-  if (frames.length === 0) {
+  const shown = lines.filter((entry) => entry.path !== null);
+  if (shown.length === 0) {
     box.replaceChildren();
     box.hidden = true;
     return;
   }
-  const title = document.createElement('p');
-  title.textContent = 'Le programme attend une ligne dans cette lecture, appelée par les suivantes :';
+  const heading = document.createElement('p');
+  heading.textContent = title;
   const list = document.createElement('ol');
-  for (const frame of frames) {
+  for (const { text, path, line } of shown) {
     const item = document.createElement('li');
-    item.append(sourceLink(pane, `${routine(frame.name)}, ligne ${frame.line} de ${frame.path}`, frame.path, frame.line));
+    item.append(sourceLink(pane, text, path, line));
     list.append(item);
   }
-  box.replaceChildren(title, list);
+  box.replaceChildren(heading, list);
   box.hidden = false;
-  showSource(pane, frames[0].path, frames[0].line);
+  showSource(pane, shown[0].path, shown[0].line);
+}
+
+// Where the program waits: `place` as worker.js gives it, innermost first.
+// The frames in the pane's sources are listed, each a link, and the
+// innermost is highlighted; none (or no table): nothing is said.
+export function showPlace(pane, place) {
+  showLines(pane, 'Le programme attend une ligne dans cette lecture, appelée par les suivantes :',
+            (place ?? []).map(({ name, file, line }) => {
+              const path = shownPath(pane, file);
+              return { text: `${routine(name)}, ligne ${line} de ${path}`, path, line };
+            }));
 }
 
 // The lines a failure report names ("line N of FILE"), each a link to the
 // source; the first is highlighted.
 export function showReport(pane, report) {
-  const box = pane.querySelector('#lesson-place');
-  const named = [...report.matchAll(/line (\d+) of (\S+)/g)]
-    .map(([, line, file]) => ({ line: Number(line), file, path: shownPath(pane, file) }))
-    .filter((frame) => frame.path !== null);
-  if (named.length === 0) {
-    box.replaceChildren();
-    box.hidden = true;
-    return;
-  }
-  const title = document.createElement('p');
-  title.textContent = 'Le rapport d’erreur nomme ces lignes du code, de l’erreur au programme principal :';
-  const list = document.createElement('ol');
-  for (const { line, file, path } of named) {
-    const item = document.createElement('li');
-    item.append(sourceLink(pane, `line ${line} of ${file} : ligne ${line} de ${path}`, path, line));
-    list.append(item);
-  }
-  box.replaceChildren(title, list);
-  box.hidden = false;
-  showSource(pane, named[0].path, named[0].line);
+  showLines(pane, 'Le rapport d’erreur nomme ces lignes du code, de l’erreur au programme principal :',
+            [...report.matchAll(/line (\d+) of (\S+)/g)].map(([, number, file]) => {
+              const path = shownPath(pane, file);
+              const line = Number(number);
+              return { text: `line ${line} of ${file} : ligne ${line} de ${path}`, path, line };
+            }));
 }
 
 // What in the terminal's row `text` is a report's "line N of FILE" the pane

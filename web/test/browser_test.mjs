@@ -30,7 +30,7 @@ import { networkInterfaces, tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { testPage } from './chromium.mjs';
+import { paste, testPage } from './chromium.mjs';
 import { runEndOfInputCases } from './endofinput_cases.mjs';
 
 const puppeteer = createRequire(import.meta.url)('puppeteer-core');
@@ -430,12 +430,7 @@ async function longRun(page, address, browserId) {
   await cdp.send('Performance.enable');
   const before = rendererMemory(browserId);
   const started = Date.now();
-  await page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, answers);
+  await paste(page, answers);
   await page.waitForFunction(() => window.vehicules.session().ended, { timeout: 120000, polling: 5 });
   const ran = Date.now() - started;
   await page.waitForFunction(() => window.vehicules.drawn(), { timeout: 120000, polling: 5 });

@@ -57,3 +57,13 @@ export async function launch(executablePath) {
     },
   };
 }
+
+// Pastes `text` into the terminal of `page`, as the browser does.
+export async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}

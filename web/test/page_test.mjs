@@ -23,7 +23,7 @@ import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { launch, serve, testPage } from './chromium.mjs';
+import { launch, paste, serve, testPage } from './chromium.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -133,16 +133,6 @@ async function keys(page, ...pieces) {
       for (let time = 0; time < (piece.times ?? 1); ++time) await page.keyboard.press(piece.key);
     }
   }
-}
-
-// Pastes `text` into the terminal, as the browser does.
-async function paste(page, text) {
-  await page.evaluate((pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
 }
 
 async function ctrl(page, key) {
