@@ -210,7 +210,10 @@ bool ReadLongLine(AnsiString& destination)
 
 void SkipLine()
 {
+  // Called on its own, SkipLine is the closing wait for Enter.
+  platform::MarkClosingWait(true);
   DiscardLineEnd();
+  platform::MarkClosingWait(false);
   IOCheck(CALLER_SITE());
 }
 

@@ -1,7 +1,7 @@
 // A run's state and what the page says about it, in the programs'
 // language: the status while it goes on, the short explanation of a failure
-// beside the exit status, and whether the program waits for its last line
-// (pure functions of what the program wrote). Nothing here fails.
+// beside the exit status (pure functions of the run's state and what the
+// program wrote). Nothing here fails.
 
 // The states of a run and the moves between them:
 //   loading      its files are fetched (the first run of a program only);
@@ -42,8 +42,9 @@ export class RunState {
   }
 }
 
-// The status line of `program` in `state`; finalWait: the program's output
-// ends its display; reason: why it could not start.
+// The status line of `program` in `state`; finalWait: its wait is the
+// closing one, for Enter (its console marks it); reason: why it could not
+// start.
 export function statusText(program, state, finalWait, reason) {
   switch (state) {
   case 'loading': return `${program} se charge`;
@@ -52,38 +53,6 @@ export function statusText(program, state, finalWait, reason) {
   case 'unstartable': return `${program} n’a pas pu démarrer : ${reason}. Ce que vous avez tapé est gardé : `
     + 'la prochaine Entrée essaie à nouveau.';
   default: return '';
-  }
-}
-
-// Each program's last lines before its final wait for Enter: the display's
-// last line (the tax, or a utility vehicle's cubic capacity) or carfleet's
-// sum. No answer can start a line of output (a brand is written after
-// "Marque = "), so a read after such a line is the final wait.
-const LastLines = ['Taxe = ', 'Cubage : ', 'Somme des taxes = '];
-
-// The tail of the output that says where the program is: its last line, and
-// whether that line is finished.
-export class OutputTail {
-  #tail = '';
-
-  add(bytes) {
-    let text = '';
-    const from = Math.max(0, bytes.length - 80);
-    for (let i = from; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-    this.#tail = (this.#tail + text).slice(-160);
-  }
-
-  clear() {
-    this.#tail = '';
-  }
-
-  // Whether the program's last output is the end of its display, after
-  // which it only waits for one more line.
-  endsDisplay() {
-    if (!this.#tail.endsWith('\r\n')) return false;
-    const lines = this.#tail.split('\r\n');
-    const last = lines.length >= 2 ? lines[lines.length - 2] : '';
-    return LastLines.some((start) => last.startsWith(start));
   }
 }
 

@@ -19,7 +19,7 @@ import { LineEditor, isKey } from './lineeditor.js';
 import * as page from './page.js';
 import { isReady, keepAll, programFiles, startFailure } from './loader.js';
 import { keepOffline, offlineState } from './offline.js';
-import { InterruptedText, OutputTail, RunState, endedText, statusText } from './runstate.js';
+import { InterruptedText, RunState, endedText, statusText } from './runstate.js';
 import { answersText, keysOf, linkTo, pieces, save } from './replay.js';
 import { allLines } from './rows.js';
 import { Transcript } from './transcript.js';
@@ -49,7 +49,6 @@ new ResizeObserver(() => fit.fit()).observe(box);
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-const tail = new OutputTail();
 
 // The run in progress, also read by the browser test: its state
 // (runstate.js), the input kept for its runs, the output shown.
@@ -213,7 +212,7 @@ function unstartable(current, reason) {
 // The status line from the run's state.
 function showState(current) {
   if (current !== session || current.ended) return;
-  page.running(statusText(current.program, current.state.name, tail.endsDisplay(), current.reason),
+  page.running(statusText(current.program, current.state.name, current.finalWait, current.reason),
                current.waiting ? current.place : []);
   transcript.schedule();
   cursorInView(); // the status above the terminal may have changed its height
@@ -240,7 +239,6 @@ function received(worker, event) {
   switch (event.type) {
   case 'out':
     recorded(session.out, event.bytes);
-    tail.add(event.bytes);
     show(event.bytes);
     break;
   case 'err':
@@ -256,6 +254,7 @@ function received(worker, event) {
     session.active = false;
     session.worker = null;
     session.place = event.place ?? [];
+    session.finalWait = event.final === true;
     worker.terminate();
     handOver();
     if (!session.active) {
@@ -323,6 +322,7 @@ function start(program, replay = null) {
     queue: [],
     reason: '', // why the last run could not start
     place: [], // where the program waits (worker.js)
+    finalWait: false, // the wait is the closing one, for Enter
     files: null, // what its runs start with (loader.js)
     spare: null, // a worker started ahead for the next run
     replay: replay === null ? [] : pieces(replay), // answers still to type
@@ -341,7 +341,6 @@ function start(program, replay = null) {
   terminal.reset();
   editor.reset();
   transcript.clear();
-  tail.clear();
   run();
   terminal.focus();
   page.started(program);

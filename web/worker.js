@@ -17,8 +17,9 @@
 // the page), input (every byte typed), ends (the input offsets at which an
 // end of input was given, ascending, one per end), shown: { out, err } (bytes
 // to leave out) }.
-// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait', place }
-// (place: where it waits, see waitingPlace),
+// Posts { type: 'out' | 'err', bytes }, then one of { type: 'wait', place,
+// final } (place: where it waits, see waitingPlace; final: whether this is
+// the closing wait for Enter, as the program's console marks it),
 // { type: 'exit', status } or { type: 'abort', reason }.
 
 /* global stackSave, stackAlloc, stackRestore, UTF8ToString, convertFrameToPC, _vehicules_source_line,
@@ -90,6 +91,7 @@ self.onmessage = (event) => {
   let position = 0;
   let end = 0; // the next entry of `ends`
   let offsets = null;
+  let closing = false; // the reads are the closing wait for Enter
   const flush = () => {
     out.flush();
     err.flush();
@@ -107,13 +109,16 @@ self.onmessage = (event) => {
           return 0;
         }
         flush();
-        postMessage({ type: 'wait', place: waitingPlace() });
+        postMessage({ type: 'wait', place: waitingPlace(), final: closing });
         throw 'unwind';
       }
       const count = Math.min(into.length, limit - position);
       into.set(input.subarray(position, position + count));
       position += count;
       return count;
+    },
+    closingWait(mark) {
+      closing = mark;
     },
     write(descriptor, bytes) {
       (descriptor === 2 ? err : out).put(bytes);

@@ -83,6 +83,12 @@ void Reencode(std::string& text, EncodingTag from, EncodingTag to);
 void ReserveReportSpace();
 void ReleaseReportSpace() noexcept;
 
+// Says whether the reads that follow are the closing wait for Enter
+// (SkipLine called on its own), so that a host which shows what the program
+// is doing, the page, can tell that wait from a question. Nothing on a
+// console.
+void MarkClosingWait(bool closing) noexcept;
+
 // Ends the process at once with `status`, without running any destructor.
 [[noreturn]] void ExitProcess(int status) noexcept;
 

@@ -244,6 +244,9 @@ void ReleaseReportSpace() noexcept
   }
 }
 
+// A console shows no state of the program's own.
+void MarkClosingWait(bool /*closing*/) noexcept {}
+
 void ExitProcess(int status) noexcept
 {
   systemCalls.exit(status);

@@ -18,12 +18,13 @@
 extern "C" {
 int vehicules_read_input(char* buffer, std::size_t size);
 int vehicules_write(int descriptor, const char* buffer, std::size_t size);
+void vehicules_closing_wait(int closing);
 }
 
 namespace console {
 namespace platform {
 
-constinit SystemCalls systemCalls{vehicules_read_input, vehicules_write, ::_exit};
+constinit SystemCalls systemCalls{vehicules_read_input, vehicules_write, vehicules_closing_wait, ::_exit};
 
 namespace {
 
@@ -95,6 +96,11 @@ void Reencode(std::string& /*text*/, EncodingTag /*from*/, EncodingTag /*to*/)
 void ReserveReportSpace() {}
 
 void ReleaseReportSpace() noexcept {}
+
+void MarkClosingWait(bool closing) noexcept
+{
+  systemCalls.closingWait(closing ? 1 : 0);
+}
 
 void ExitProcess(int status) noexcept
 {

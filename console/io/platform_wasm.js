@@ -1,5 +1,5 @@
 // The JavaScript host of the WebAssembly platform layer (platform_wasm.cpp):
-// the standard streams.
+// the standard streams, and the mark of the closing wait for Enter.
 //
 // Under node the streams are the process's own descriptors, read and written
 // synchronously. In a browser the program runs in a Web Worker, whose
@@ -57,6 +57,12 @@ mergeInto(LibraryManager.library, {
   vehicules_read_input: function (buffer, size) {
     var into = HEAPU8.subarray(buffer, buffer + size);
     return ENVIRONMENT_IS_NODE ? VehiculesHost.readNode(into) : Module['vehiculesTerminal'].read(into);
+  },
+
+  // Whether the reads that follow are the closing wait for Enter: the page
+  // says so while the program waits; node has nothing to show.
+  vehicules_closing_wait: function (closing) {
+    if (!ENVIRONMENT_IS_NODE) Module['vehiculesTerminal'].closingWait(closing !== 0);
   },
 
   vehicules_write__deps: ['$VehiculesHost'],

@@ -290,6 +290,9 @@ void ReleaseReportSpace() noexcept
   reportSpace = nullptr;
 }
 
+// A console shows no state of the program's own.
+void MarkClosingWait(bool /*closing*/) noexcept {}
+
 void ExitProcess(int status) noexcept
 {
   systemCalls.ExitProcess(static_cast<UINT>(status));

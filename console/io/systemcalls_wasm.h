@@ -16,6 +16,9 @@ struct SystemCalls {
   // Writes up to `size` bytes to `descriptor` (1 or 2): the count taken, or
   // 0 or less for a failure.
   int (*write)(int descriptor, const char* buffer, std::size_t size);
+  // Whether the reads that follow are the closing wait for Enter (1) or not
+  // (0): the page's status says which wait it is.
+  void (*closingWait)(int closing);
   // Ends the run with `status`.
   void (*exit)(int status);
 };

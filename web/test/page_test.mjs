@@ -906,23 +906,34 @@ const Checks = [
     failures.equal(writes, 1, 'the writes of the echo of 1,501 lines');
   }],
 
-  ['status: waiting for a line, for the last Enter, ended; typing after the end', async (page, address, failures) => {
-    await open(page, address, '?program=carsheet');
-    await nextRead(page);
-    failures.equal((await state(page)).status, 'carsheet attend une ligne (réponse puis Entrée)', 'at the first question');
-    await answer(page, 'Alpha');
-    await finishCar(page);
-    failures.equal((await state(page)).status, 'carsheet a fini : il attend la dernière Entrée', 'after the display');
-    await keys(page, { key: 'Enter' });
-    await page.waitForFunction(() => window.vehicules.session().ended, Wait);
-    await keys(page, 'encore');
-    const ended = await state(page);
-    failures.equal(ended.status, 'Programme terminé : statut 0', 'at the end');
-    failures.expect(ended.hint.includes('Pour recommencer'), `typing after the end says ${escaped(ended.hint)}`);
-    await open(page, address, '?program=carfleet');
-    await answer(page, 'STOP');
-    failures.equal((await state(page)).status, 'carfleet a fini : il attend la dernière Entrée', 'carfleet after its sum');
-  }],
+  ['status: waiting for a line at each question, for the last Enter at the closing wait alone, ended; typing after the end',
+    async (page, address, failures) => {
+      // Each program's answers, the last of them leading to its closing wait.
+      const dialogues = [
+        ['carsheet', ['Alpha', '4', '9']],
+        ['carkinds', ['1', 'Beta', '4', '9', '2000']],
+        ['carswitch', ['0', 'Gamma', '4', '9']],
+        ['carfleet', ['oui', '1', 'Delta', '4', '9', '2000', 'oui', '0', 'Epsilon', '3', '4', 'STOP']],
+      ];
+      for (const [program, answers] of dialogues) {
+        await open(page, address, `?program=${program}`);
+        await nextRead(page);
+        const statuses = [(await state(page)).status];
+        for (const line of answers) {
+          await answer(page, line);
+          statuses.push((await state(page)).status);
+        }
+        const question = `${program} attend une ligne (réponse puis Entrée)`;
+        failures.equal(statuses, [...answers.map(() => question), `${program} a fini : il attend la dernière Entrée`],
+                       `${program}'s status at each wait`);
+      }
+      await keys(page, { key: 'Enter' });
+      await page.waitForFunction(() => window.vehicules.session().ended, Wait);
+      await keys(page, 'encore');
+      const ended = await state(page);
+      failures.equal(ended.status, 'Programme terminé : statut 0', 'at the end');
+      failures.expect(ended.hint.includes('Pour recommencer'), `typing after the end says ${escaped(ended.hint)}`);
+    }],
 
   ['a failure explained in French beside the exit status', async (page, address, failures) => {
     await open(page, address, '?program=carsheet');
