@@ -12,7 +12,7 @@
 
 #include "failure/failurehandler.h"
 
-#include "failure/symbols.h"
+#include "symbols_wasm.h"
 
 #include <array>
 

@@ -51,13 +51,6 @@ std::string_view ReportedRoutineName(std::string_view linkageName, std::span<cha
 bool IsOwnSourceFile(std::string_view path);
 bool IsOwnRelativeSourceFile(std::string_view relativePath);
 
-// In WebAssembly, whether the code at `address` is one of the system's own
-// routines as far as the running module tells: by its line table where that
-// is the running code's, else by the name section, where the console's and
-// the runtime's routines have names of their own; false where neither tells.
-// The raise takes the failure address from it (raise_wasm.cpp).
-bool IsOwnCode(CodeAddress address);
-
 // The file name alone, without its directory.
 std::string_view BareName(std::string_view path);
 

@@ -6,6 +6,7 @@
 // program, so a report on memory exhaustion still finds its names; an
 // address the host knows nothing of stays bare, and so does one whose
 // routine has no name, or no line.
+#include "symbols_wasm.h"
 #include "failure/symbols.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,10 +25,12 @@ using namespace console;
 
 namespace {
 
-// Stand-ins for the standard handles.
-HANDLE const InputHandle = reinterpret_cast<HANDLE>(std::intptr_t{0x10});
-HANDLE const OutputHandle = reinterpret_cast<HANDLE>(std::intptr_t{0x20});
-HANDLE const ErrorHandle = reinterpret_cast<HANDLE>(std::intptr_t{0x30});
+// Stand-ins for the standard handles: addresses of the test's own, which no
+// handle of the system is; the layer only hands them back to the stand-ins.
+std::array<char, 3> standardHandles{};
+HANDLE const InputHandle = &standardHandles[0];
+HANDLE const OutputHandle = &standardHandles[1];
+HANDLE const ErrorHandle = &standardHandles[2];
 
 // One scripted read: the characters typed (a console) or the bytes (a file),
 // or, with `error`, a failed call.
