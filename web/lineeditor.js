@@ -144,9 +144,10 @@ export class LineEditor {
     let index = 0;
     while (index < data.length) {
       // A run of characters typed without a control between them goes into
-      // the line at once.
+      // the line at once (found by test, which makes no match array: a
+      // paste has one run a line).
       printable.lastIndex = index;
-      const run = printable.exec(data)?.[0];
+      const run = printable.test(data) ? data.slice(index, printable.lastIndex) : undefined;
       if (run !== undefined) {
         if (this.#overwritten) {
           flush();

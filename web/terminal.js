@@ -130,8 +130,9 @@ function recorded(into, bytes) {
 }
 
 // The input handed over, kept for the runs to come: its bytes, and the
-// offsets at which an end of input was given. `text` is a line handed over
-// ('' for an end of input), encoded straight into the bytes.
+// offsets at which an end of input was given. `text` is what was handed
+// over, one line or more ('' for an end of input), encoded straight into the
+// bytes.
 function appendInput(text) {
   const input = session.input;
   if (text === '') {
@@ -153,7 +154,19 @@ function appendInput(text) {
 function handOver() {
   if (session === null || session.ended) return;
   if (session.queue.length > 0) {
-    for (const text of session.queue) appendInput(text);
+    // The lines between two ends of input are encoded in one piece: a
+    // paste's thousands of lines make one encoding, not one each.
+    let text = '';
+    for (const line of session.queue) {
+      if (line !== '') {
+        text += line;
+        continue;
+      }
+      if (text !== '') appendInput(text);
+      appendInput('');
+      text = '';
+    }
+    if (text !== '') appendInput(text);
     session.queue = [];
     save(session.program, answersText(session.input));
   }
