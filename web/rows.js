@@ -3,10 +3,10 @@
 // says of the screen (its transcript, its copy, its download) is read
 // through here. Nothing here fails.
 
-// The row where the line holding `row` starts.
-export function lineStart(buffer, row) {
+// The row where the line holding `row` starts, at `first` or after it.
+export function lineStart(buffer, row, first = 0) {
   let start = row;
-  while (start > 0 && buffer.getLine(start)?.isWrapped) --start;
+  while (start > first && buffer.getLine(start)?.isWrapped) --start;
   return start;
 }
 
@@ -23,8 +23,7 @@ export function lineEnd(buffer, row, end) {
 export function lineRows(buffer, first, end, count = Infinity) {
   const lines = [];
   for (let last = end - 1; last >= first && lines.length < count;) {
-    let start = last;
-    while (start > first && buffer.getLine(start)?.isWrapped) --start;
+    const start = lineStart(buffer, last, first);
     lines.push([start, last]);
     last = start - 1;
   }

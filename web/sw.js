@@ -14,6 +14,9 @@
 // same file under another digest, which no page of the site asks for any
 // more, are dropped.
 const Name = 'vehicules';
+// The query parameter that carries a file's digest (digest.mjs's Version,
+// which this worker, no module, cannot import).
+const Version = 'v';
 
 self.addEventListener('install', () => self.skipWaiting());
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
@@ -45,7 +48,7 @@ self.addEventListener('fetch', (event) => {
 // content is ever served under it, and the HTTP cache's copy is as good as
 // the server's. Any other address is asked of the server again.
 function named(address) {
-  return new URL(address, self.location.href).searchParams.has('v');
+  return new URL(address, self.location.href).searchParams.has(Version);
 }
 
 // A message is the list of addresses to keep; the answer says how many
