@@ -182,7 +182,12 @@ async function screenLine(page, index, line) {
 
 // The brand the program got, from its display.
 function shownBrand(out) {
-  return /Affichage d'une voiture :\r\nMarque = (.*)\r\n/.exec(out)?.[1];
+  return shownBrands(out)[0];
+}
+
+// Every brand the program's displays show, in order.
+function shownBrands(out) {
+  return [...out.matchAll(/Affichage d'une voiture :\r\nMarque = (.*)\r\n/g)].map(([, brand]) => brand);
 }
 
 async function finishCar(page) {
@@ -908,14 +913,15 @@ const Checks = [
 
   ['status: waiting for a line at each question, for the last Enter at the closing wait alone, ended; typing after the end',
     async (page, address, failures) => {
-      // Each program's answers, the last of them leading to its closing wait.
+      // Each program's answers, typed a key at a time, the last of them
+      // leading to its closing wait; and the brands its display then shows.
       const dialogues = [
-        ['carsheet', ['Alpha', '4', '9']],
-        ['carkinds', ['1', 'Beta', '4', '9', '2000']],
-        ['carswitch', ['0', 'Gamma', '4', '9']],
-        ['carfleet', ['oui', '1', 'Delta', '4', '9', '2000', 'oui', '0', 'Epsilon', '3', '4', 'STOP']],
+        ['carsheet', ['Alpha', '4', '9'], ['Alpha']],
+        ['carkinds', ['1', 'Beta', '4', '9', '2000'], ['Beta']],
+        ['carswitch', ['0', 'Gamma', '4', '9'], ['Gamma']],
+        ['carfleet', ['oui', '1', 'Delta', '4', '9', '2000', 'oui', '0', 'Epsilon', '3', '4', 'STOP'], ['Delta', 'Epsilon']],
       ];
-      for (const [program, answers] of dialogues) {
+      for (const [program, answers, brands] of dialogues) {
         await open(page, address, `?program=${program}`);
         await nextRead(page);
         const statuses = [(await state(page)).status];
@@ -926,6 +932,7 @@ const Checks = [
         const question = `${program} attend une ligne (réponse puis Entrée)`;
         failures.equal(statuses, [...answers.map(() => question), `${program} a fini : il attend la dernière Entrée`],
                        `${program}'s status at each wait`);
+        failures.equal(shownBrands((await state(page)).out), brands, `the brands ${program}'s display shows`);
       }
       await keys(page, { key: 'Enter' });
       await page.waitForFunction(() => window.vehicules.session().ended, Wait);
