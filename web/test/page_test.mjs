@@ -911,6 +911,61 @@ const Checks = [
     failures.equal(writes, 1, 'the writes of the echo of 1,501 lines');
   }],
 
+  ['a long listing: the scroll bar follows the output after a wheel; narrowed and widened, the terminal keeps every line',
+    async (page, address, failures) => {
+      await open(page, address, '?program=carfleet');
+      await nextRead(page);
+      // Where the scroll bar's slider is, against the lines: its lower end
+      // is at the track's when the last rows are shown.
+      const position = () => page.evaluate(() => {
+        const track = document.querySelector('#terminal .scrollbar.vertical');
+        const slider = track.querySelector('.slider');
+        return { ...window.vehicules.viewport(), atEnd: Math.abs(slider.offsetTop + slider.offsetHeight - track.clientHeight) <= 1 };
+      });
+      const fleet = (from, count) => {
+        const lines = [];
+        for (let i = from; i < from + count; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
+        return `${lines.join('\n')}\n`;
+      };
+      const pasted = async (text, count) => {
+        await paste(page, text);
+        await page.waitForFunction((n) => window.vehicules.session().waiting && window.vehicules.drawn()
+          && (new TextDecoder().decode(window.vehicules.session().out.record).match(/Saisie d'une voiture/g) ?? []).length === n,
+                                   Wait, count);
+      };
+      // Lines enough for several of the terminal's blocks of cells.
+      await pasted(fleet(0, 300), 300);
+      const first = await position();
+      failures.expect(first.viewportY === first.baseY && first.atEnd, `after 300 vehicles: ${escaped(first)}`);
+      const box = await page.$eval('#terminal', (element) => {
+        const { left, top, width, height } = element.getBoundingClientRect();
+        return { x: left + width / 2, y: top + height / 2 };
+      });
+      await page.mouse.move(box.x, box.y);
+      for (let turn = 0; turn < 20; ++turn) await page.mouse.wheel({ deltaY: -120 });
+      await page.waitForFunction((y) => window.vehicules.viewport().viewportY < y, Wait, first.viewportY).catch(() => {});
+      const back = await position();
+      failures.expect(back.viewportY < first.viewportY && back.viewportY > first.viewportY - 400 && !back.atEnd,
+                      `a wheel up from the end: ${escaped(back)}`);
+      await pasted(fleet(300, 200), 500);
+      const later = await position();
+      failures.expect(later.viewportY === later.baseY && later.baseY > first.baseY && later.atEnd,
+                      `the output that follows: ${escaped(later)}`);
+      await pasted('STOP\n', 500);
+      const end = await state(page);
+      const lines = end.screen;
+      let { cols } = end;
+      failures.expect(lines.at(-1).startsWith('Somme'), `the listing's end: ${escaped(lines.at(-1))}`);
+      for (const width of [500, 1600, Desktop.width]) {
+        await page.setViewport({ ...Desktop, width });
+        await page.waitForFunction((before) => window.vehicules.size().cols !== before, Wait, cols).catch(() => {});
+        const now = await state(page);
+        failures.expect(now.cols !== cols, `${width} px wide: still ${cols} columns`);
+        failures.equal(now.screen, lines, `the lines at ${width} px wide`);
+        ({ cols } = now);
+      }
+    }],
+
   ['status: waiting for a line at each question, for the last Enter at the closing wait alone, ended; typing after the end',
     async (page, address, failures) => {
       // Each program's answers, typed a key at a time, the last of them
