@@ -11,7 +11,9 @@
 //    its fading at each line (140,000 timers for 10,000 vehicles). Now the
 //    first scroll of a task queues one update at the task's end (a
 //    microtask), with the same comparison as before, so no other task (a
-//    wheel, a frame, a timer) ever sees the scroll area behind the buffer.
+//    wheel, a frame, a timer) ever sees the scroll area behind the buffer;
+//    a scroll asked of the viewport within the task brings it up to date
+//    first, so that it starts from where the buffer is.
 // 2. The lines' cells are cut from shared blocks. Each line had an array
 //    buffer of its own, and a browser keeps a record of every buffer beside
 //    its bytes: 70,000 lines of scrollback paid about 20 MB for records.
@@ -31,7 +33,13 @@ function ownsCells(cells){return!lineCellBlocks.has(cells.buffer)}
 const patches = [
   ['the scroll area follows the buffer once per task',
     'this._register(this._bufferService.onScroll(()=>this._sync()))',
-    'this._register(this._bufferService.onScroll(()=>{this._syncInTask||(this._syncInTask=!0,queueMicrotask(()=>{this._syncInTask=!1,this._store.isDisposed||this._sync()}))}))'],
+    'this._register(this._bufferService.onScroll(()=>{this._syncInTask||(this._syncInTask=!0,queueMicrotask(()=>{this._store.isDisposed||this._syncQueued()}))}))'],
+  ['a scroll by lines brings the scroll area up to date first',
+    'scrollLines(e){let i=this._scrollableElement.getScrollPosition();',
+    '_syncQueued(){this._syncInTask&&(this._syncInTask=!1,this._sync())}scrollLines(e){this._syncQueued();let i=this._scrollableElement.getScrollPosition();'],
+  ['a scroll to a line brings the scroll area up to date first',
+    'scrollToLine(e,i){i&&(this._latestYDisp=e),',
+    'scrollToLine(e,i){this._syncQueued(),i&&(this._latestYDisp=e),'],
   ['the blocks that lines take their cells from',
     'var B=3;var X=Object.freeze(new De)',
     `var B=3;${BlockCells}var X=Object.freeze(new De)`],
