@@ -25,9 +25,24 @@
 //    no cells; it no longer makes a cell to fill them with, nor an array.
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const BlockCells = `var noLineCells=new Uint32Array(0),lineCellBlocks=new WeakSet,lineCellBlock=null,lineCellBlockUsed=0;
-function lineCells(n){if(n===0)return noLineCells;if(n>16384)return new Uint32Array(n);if(lineCellBlock===null||lineCellBlockUsed+n>lineCellBlock.length){lineCellBlock=new Uint32Array(65536);lineCellBlocks.add(lineCellBlock.buffer);lineCellBlockUsed=0}const cells=lineCellBlock.subarray(lineCellBlockUsed,lineCellBlockUsed+n);lineCellBlockUsed+=n;return cells}
-function ownsCells(cells){return!lineCellBlocks.has(cells.buffer)}
+// Put before the library's line class: where its lines take their cells.
+const LineCells = `
+var noLineCells = new Uint32Array(0), lineCellBlocks = new WeakSet(), lineCellBlock = null, lineCellBlockUsed = 0;
+function lineCells(count) {
+  if (count === 0) return noLineCells;
+  if (count > 16384) return new Uint32Array(count); // wider than a block can hold many of
+  if (lineCellBlock === null || lineCellBlockUsed + count > lineCellBlock.length) {
+    lineCellBlock = new Uint32Array(65536);
+    lineCellBlocks.add(lineCellBlock.buffer);
+    lineCellBlockUsed = 0;
+  }
+  const cells = lineCellBlock.subarray(lineCellBlockUsed, lineCellBlockUsed + count);
+  lineCellBlockUsed += count;
+  return cells;
+}
+function ownsCells(cells) {
+  return !lineCellBlocks.has(cells.buffer);
+}
 `;
 
 const patches = [
@@ -42,7 +57,7 @@ const patches = [
     'scrollToLine(e,i){this._syncQueued(),i&&(this._latestYDisp=e),'],
   ['the blocks that lines take their cells from',
     'var B=3;var X=Object.freeze(new De)',
-    `var B=3;${BlockCells}var X=Object.freeze(new De)`],
+    `var B=3;${LineCells}var X=Object.freeze(new De)`],
   ['a new line takes its cells from a block; a line of no cells (a copy, before its cells are set) fills nothing',
     'this._data=new Uint32Array(t*B);let r=e||q.fromCharData([0,ir,1,0]);for(let n=0;n<t;++n)this.setCell(n,r);this.length=t}',
     'this._data=lineCells(t*B);if(t>0){let r=e||q.fromCharData([0,ir,1,0]);for(let n=0;n<t;++n)this.setCell(n,r)}this.length=t}'],
