@@ -13,7 +13,8 @@
 // accessibility tree, axe-core's WCAG 2.1 A and AA rules, the layout at a
 // phone's and a desktop's size (screenshots left in DIR of --output), Ctrl+C
 // with and without a selection, Backspace over a wrapped line, over wide
-// characters and over a tab, a paste of several lines, the status and the
+// characters and over a tab, a paste of several lines, a long listing's
+// scroll bar and its lines through a narrowing and widening, the status and the
 // explanation of a failure, the address and an unknown program, the lesson
 // pane against the repository's sources (--source). Exits with 1 when any
 // check fails.
