@@ -24,6 +24,7 @@
 //    counted as holding more memory than it uses. A copy starts as a line of
 //    no cells; it no longer makes a cell to fill them with, nor an array.
 import { readFileSync, writeFileSync } from 'node:fs';
+import { parseArgs } from 'node:util';
 
 // Put before the library's line class: where its lines take their cells.
 const LineCells = `
@@ -78,16 +79,14 @@ const patches = [
     'cleanupMemory(){if(ownsCells(this._data)&&this._data.length*4*Ls<this._data.buffer.byteLength)'],
 ];
 
-function option(name) {
-  const at = process.argv.indexOf(name);
-  if (at < 0 || at + 1 >= process.argv.length) throw new Error(`xterm_patch.mjs: ${name} FILE is missing`);
-  return process.argv[at + 1];
-}
+const { values: options } = parseArgs({
+  options: { input: { type: 'string' }, output: { type: 'string' } },
+});
 
-let text = readFileSync(option('--input'), 'utf8');
+let text = readFileSync(options.input, 'utf8');
 for (const [what, find, replace] of patches) {
   const count = text.split(find).length - 1;
   if (count !== 1) throw new Error(`xterm_patch.mjs: "${what}": the text to change is there ${count} times, not once`);
   text = text.replace(find, () => replace);
 }
-writeFileSync(option('--output'), `// Changed for this page by xterm_patch.mjs (its comment says what and why).\n${text}`);
+writeFileSync(options.output, `// Changed for this page by xterm_patch.mjs (its comment says what and why).\n${text}`);
