@@ -191,6 +191,14 @@ function shownBrands(out) {
   return [...out.matchAll(/Affichage d'une voiture :\r\nMarque = (.*)\r\n/g)].map(([, brand]) => brand);
 }
 
+// carfleet's answers for `count` cars, the first numbered `from`, each line
+// ended.
+function carAnswers(count, from = 0) {
+  const lines = [];
+  for (let i = from; i < from + count; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
+  return `${lines.join('\n')}\n`;
+}
+
 async function finishCar(page) {
   await answer(page, '4');
   await answer(page, '9');
@@ -310,9 +318,7 @@ const Checks = [
         await open(page, site.address, '?program=carfleet');
         await nextRead(page);
         await allLoaded(page);
-        const lines = [];
-        for (let i = 0; lines.length < 395; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
-        await paste(page, `${lines.join('\n')}\n`);
+        await paste(page, carAnswers(79)); // 395 lines
         await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn(), Wait);
         const before = site.requests();
         const times = [];
@@ -523,9 +529,7 @@ const Checks = [
   ['screen reader: past 400 lines the transcript says where it starts', async (page, address, failures) => {
     await open(page, address, '?program=carfleet');
     await nextRead(page);
-    const fleet = [];
-    for (let i = 0; i < 80; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
-    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await paste(page, `${carAnswers(80)}STOP\n`);
     await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
       && document.getElementById('transcript').textContent.includes('Somme des taxes'), Wait);
     const entries = await page.$$eval('#transcript p', (all) => all.map((entry) => entry.textContent));
@@ -707,9 +711,7 @@ const Checks = [
     failures.equal(shown.keys, ['Entrée', 'Fin de l’entrée (Ctrl-D)', 'Texte plus petit', 'Texte plus grand', 'Copier tout', 'Télécharger la transcription (.txt)',
       'Copier le lien de ces réponses'],
                    'the buttons under the terminal');
-    const fleet = [];
-    for (let i = 0; i < 10; ++i) fleet.push('oui', '0', `Marque${i}`, '3', '4');
-    await paste(page, `${fleet.join('\n')}\nSTOP\n`);
+    await paste(page, `${carAnswers(10)}STOP\n`);
     await page.waitForFunction(() => window.vehicules.session().waiting && window.vehicules.drawn()
       && window.vehicules.screenText().some((line) => line.startsWith('Somme')), Wait);
     const box = await page.$eval('#terminal', (element) => {
@@ -899,8 +901,6 @@ const Checks = [
   ['a paste of many lines is echoed in one write to the terminal', async (page, address, failures) => {
     await open(page, address, '?program=carfleet');
     await nextRead(page);
-    const lines = [];
-    for (let i = 0; i < 300; ++i) lines.push('oui', '0', `Marque${i}`, '3', '4');
     const writes = await page.evaluate((text) => {
       const before = window.vehicules.writes();
       const data = new DataTransfer();
@@ -908,7 +908,7 @@ const Checks = [
       document.querySelector('.xterm-helper-textarea')
         .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
       return window.vehicules.writes() - before;
-    }, `${lines.join('\n')}\nSTOP\n`);
+    }, `${carAnswers(300)}STOP\n`);
     failures.equal(writes, 1, 'the writes of the echo of 1,501 lines');
   }],
 
@@ -923,11 +923,6 @@ const Checks = [
         const slider = track.querySelector('.slider');
         return { ...window.vehicules.viewport(), atEnd: Math.abs(slider.offsetTop + slider.offsetHeight - track.clientHeight) <= 1 };
       });
-      const fleet = (from, count) => {
-        const lines = [];
-        for (let i = from; i < from + count; ++i) lines.push('oui', '0', `Marque${i}`, String(i % 40), String(i % 20));
-        return `${lines.join('\n')}\n`;
-      };
       const pasted = async (text, count) => {
         await paste(page, text);
         await page.waitForFunction((n) => window.vehicules.session().waiting && window.vehicules.drawn()
@@ -935,7 +930,7 @@ const Checks = [
                                    Wait, count);
       };
       // Lines enough for several of the terminal's blocks of cells.
-      await pasted(fleet(0, 300), 300);
+      await pasted(carAnswers(300), 300);
       const first = await position();
       failures.expect(first.viewportY === first.baseY && first.atEnd, `after 300 vehicles: ${escaped(first)}`);
       const box = await page.$eval('#terminal', (element) => {
@@ -948,7 +943,7 @@ const Checks = [
       const back = await position();
       failures.expect(back.viewportY < first.viewportY && back.viewportY > first.viewportY - 400 && !back.atEnd,
                       `a wheel up from the end: ${escaped(back)}`);
-      await pasted(fleet(300, 200), 500);
+      await pasted(carAnswers(200, 300), 500);
       const later = await position();
       failures.expect(later.viewportY === later.baseY && later.baseY > first.baseY && later.atEnd,
                       `the output that follows: ${escaped(later)}`);
